@@ -1,0 +1,115 @@
+#pragma once
+// Components belong to one scene object. Their hooks run only while the object is active in the
+// hierarchy and the component is enabled (creation runs regardless of the enabled flag).
+// Only behaviours take part in the per-frame hooks (fixed step, update, late update).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collider2D;
+struct Collision;
+class Engine;
+
+// Declares the copy used when a template is instantiated. Every concrete component needs it.
+#define ENG_COMPONENT(Type) \
+  std::unique_ptr<::eng::Component> clone() const override { return std::make_unique<Type>(*this); }
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // A copy carries the fields but none of the lifecycle state, routines, delayed calls or handlers.
+  Component(const Component& o);
+  ~Component() override = default;
+
+  [[nodiscard]] GameObject& gameObject() const { return *go_; }
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] const std::string& name() const;
+  [[nodiscard]] bool compareTag(std::string_view tag) const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+
+  // Lifecycle hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  // Contact hooks, delivered after the physics step.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onTriggerEnter2D(Collider2D&) {}
+  virtual void onTriggerStay2D(Collider2D&) {}
+  virtual void onTriggerExit2D(Collider2D&) {}
+
+  virtual std::unique_ptr<Component> clone() const { return nullptr; }
+
+  // Routines run while the object is active; disabling only this component does not stop them.
+  RoutineHandle startCoroutine(Routine r);
+  void stopCoroutine(RoutineHandle h);
+  void stopAllCoroutines();
+
+  // Delayed calls by name: they go on while the object is inactive and end when it is destroyed.
+  void invoke(std::string name, double delaySeconds, std::function<void()> fn);
+  void invokeRepeating(std::string name, double delaySeconds, double rate, std::function<void()> fn);
+  void invokeRealtime(std::string name, double delaySeconds, std::function<void()> fn);
+  void cancelInvoke(std::string_view name);
+  void cancelInvoke();
+  [[nodiscard]] bool isInvoking(std::string_view name) const;
+
+  // Named messages (host messages, sendMessage) reach only handlers registered here.
+  void registerMessage(std::string name, std::function<void(std::string_view)> handler);
+  bool receiveMessage(std::string_view name, std::string_view arg);
+
+  [[nodiscard]] bool receivesFrameHooks() const { return receivesFrames_; }
+  [[nodiscard]] bool hasStarted() const { return started_; }
+
+ protected:
+  bool receivesFrames_ = false;
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* go_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool hooked_ = false;  // onEnable ran and onDisable has not
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroying_ = false;
+  int frameSlot_ = -1;
+  std::vector<std::pair<std::string, std::function<void(std::string_view)>>> messages_;
+};
+
+// A component with per-frame hooks.
+class Behaviour : public Component {
+ public:
+  Behaviour() { receivesFrames_ = true; }
+};
+
+}  // namespace eng

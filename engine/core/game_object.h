@@ -1,0 +1,185 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a transform (always its first component) and an
+// ordered list of components. Objects are created into the scene being built or the active
+// scene; templates live outside every scene and never run hooks.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+class GameObject final : public Object {
+ public:
+  // New object in the scene being built, else the active scene. Runs no hooks until it has
+  // components; components added to a live active object run creation and enable at once.
+  static GameObject* create(std::string name = "GameObject", Transform* parent = nullptr);
+  // A template: kept outside every scene, never live, copied by instantiate().
+  static GameObject* createTemplate(std::string name);
+  // Copies `original` with its children and components. References that pointed inside the
+  // original point into the copy. Creation and enable run inside the call when the copy is live.
+  static GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+  static GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                 Transform* parent = nullptr);
+
+  template <class T, class... A>
+  T* addComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool compareTag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void setLayer(int l) { layer_ = l; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+  // Live: in a loaded scene whose objects run hooks (not a template, not being built).
+  bool isLive() const;
+  bool isTemplate() const;
+  bool isDestroying() const { return destroying_; }
+  int sceneHandle() const { return scene_; }
+
+  Transform& transform() const { return *transform_; }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (!c->destroying_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void getComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+      if (!c->destroying_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  // Self first, then the parent chain (nearest first).
+  template <class T>
+  T* getComponentInParent(bool includeInactive = false) const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+      const GameObject& g = t->gameObject();
+      if (!includeInactive && !g.activeInHierarchy() && &g != this) continue;
+      if (auto* c = g.getComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  // Self and descendants in hierarchy order; inactive ones only when asked.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy() && !isTemplate()) return nullptr;
+    if (auto* c = getComponent<T>()) return c;
+    for (Transform* ch : transform_->children()) {
+      const GameObject& g = ch->gameObject();
+      if (!includeInactive && !g.activeSelf()) continue;
+      if (auto* c = g.getComponentInChildren<T>(includeInactive)) return c;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeSelf()) return;
+    getComponents(out);
+    for (Transform* ch : transform_->children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
+  }
+
+  // Calls the handlers registered under `message` on this object's components.
+  bool sendMessage(std::string_view message, std::string_view arg = {});
+
+  // Look-ups across every loaded scene; only active objects unless asked.
+  static GameObject* find(std::string_view name);
+  static GameObject* findWithTag(std::string_view tag);
+  static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+
+  ~GameObject() override;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  GameObject(std::string name, int scene);
+  void attach(std::unique_ptr<Component> c);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  int scene_ = -1;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Deferred destruction at the end of the frame (or after `delay` seconds of game time).
+void destroy(GameObject* go, double delaySeconds = 0);
+void destroy(Component* c, double delaySeconds = 0);
+template <class T>
+void destroy(const Ref<T>& r, double delaySeconds = 0) {
+  if (T* p = r.get()) destroy(p, delaySeconds);
+}
+// Keeps a root object (and its children) alive across scene loads.
+void dontDestroyOnLoad(GameObject* go);
+
+// Every object of every loaded scene, in hierarchy order.
+void forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive);
+
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+  T* found = nullptr;
+  forEachObject(
+      [&](GameObject& g) {
+        if (found || g.isDestroying()) return;
+        if (!includeInactive && !g.activeInHierarchy()) return;
+        for (auto& c : g.components()) {
+          auto* t = dynamic_cast<T*>(c.get());
+          if (t && (includeInactive || c->enabled())) {
+            found = t;
+            return;
+          }
+        }
+      },
+      includeInactive);
+  return found;
+}
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  forEachObject(
+      [&](GameObject& g) {
+        if (g.isDestroying() || (!includeInactive && !g.activeInHierarchy())) return;
+        g.getComponents(out);
+      },
+      includeInactive);
+  return out;
+}
+
+// Component conveniences that need the full GameObject.
+inline Transform& Component::transform() const { return go_->transform(); }
+inline const std::string& Component::name() const { return go_->name(); }
+inline bool Component::compareTag(std::string_view tag) const { return go_->compareTag(tag); }
+template <class T>
+T* Component::getComponent() const {
+  return go_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInParent(bool includeInactive) const {
+  return go_->getComponentInParent<T>(includeInactive);
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+  return go_->getComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#include "engine/core/object.h"
+
+namespace eng {
+
+void fatal(const char* what) {
+  std::fprintf(stderr, "fatal: %s\n", what);
+  std::abort();
+}
+
+namespace detail {
+
+Registry& registry() {
+  // Never destroyed: handles may be read during static destruction at exit.
+  static Registry* r = new Registry();
+  return *r;
+}
+
+ObjectId Registry::reserve() {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[index].ptr = nullptr;
+  return {index, slots_[index].gen};
+}
+
+void Registry::release(ObjectId id) {
+  if (id.index >= slots_.size() || slots_[id.index].gen != id.gen) return;
+  Slot& s = slots_[id.index];
+  s.ptr = nullptr;
+  if (++s.gen == 0) s.gen = 1;
+  free_.push_back(id.index);
+}
+
+}  // namespace detail
+
+Object::Object() {
+  auto& r = detail::registry();
+  if (r.pendingId.gen != 0) {
+    id_ = r.pendingId;
+    r.pendingId = {};
+  } else {
+    id_ = r.reserve();
+  }
+  r.bind(id_, this);
+}
+
+Object::Object(const Object&) {
+  auto& r = detail::registry();
+  if (r.pendingId.gen != 0) {
+    id_ = r.pendingId;
+    r.pendingId = {};
+  } else {
+    id_ = r.reserve();
+  }
+  r.bind(id_, this);
+}
+
+Object::~Object() { detail::registry().release(id_); }
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#pragma once
+// The engine's public API. Game code includes this header (and the service headers under
+// engine/<service>/) and nothing else of the engine's internals.
+#include "engine/core/class_wide.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/event/event.h"
+#include "engine/log/log.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+#include "engine/random/random.h"
+#include "engine/routine/routine.h"
+#include "engine/tween/designed_tween.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween.h"
