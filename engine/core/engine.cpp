@@ -7,6 +7,7 @@
 
 #include "engine/core/class_wide.h"
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/random/random.h"
 #include "engine/tween/tween.h"
 
@@ -610,6 +611,7 @@ void Engine::buildScene(int buildIndex) {
 
 void Engine::performLoad(int buildIndex, LoadSceneMode mode) {
   for (System* sys : systems_) sys->sceneLoading();
+  Prefs::save();  // saved values reach storage at every scene load
   if (mode == LoadSceneMode::Single) {
     for (size_t i = 0; i < scenes_.size(); ++i) {
       SceneData* s = scenes_[i].get();
@@ -795,6 +797,7 @@ void Engine::reset() {
   templateScene_ = addScene(scenes_, -1, "Templates", false);
   buildingScene_ = -1;
   detail::resetAllClassWide();
+  Prefs::store().clear();
   Random::seed(12345);
   Debug::setEnabled(true);
   for (System* s : systems_) s->reset();
