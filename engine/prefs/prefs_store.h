@@ -1,0 +1,69 @@
+#pragma once
+// Persistent integers and floats by text key.
+//
+// Values live in memory; save() writes them all to one JSON file
+// ({"format":1,"ints":{...},"floats":{...}}) by writing a temporary file next to it, syncing it and
+// renaming it over the target, so a crash leaves either the old or the new file whole. A file that
+// cannot be understood is moved aside under a fresh name and reported through loadError(); the
+// store then starts from defaults. All calls belong to the main thread.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng {
+
+class PrefsStore {
+ public:
+  // Memory only: save() has nothing to write and succeeds.
+  PrefsStore() = default;
+  // Same as open(path).
+  explicit PrefsStore(std::filesystem::path path);
+
+  // Points the store at `path` and replaces every value with the file's content. A missing file is a
+  // fresh start. Returns false when the file could not be used; loadError() then says why. An empty
+  // path makes the store memory only.
+  bool open(std::filesystem::path path);
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+  // A read of a key that holds the other kind answers the default.
+  [[nodiscard]] int getInt(std::string_view key, int defaultValue = 0) const;
+  [[nodiscard]] float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+  // Setting replaces the key's value and its kind. Keys are UTF-8 text; a key that is not is refused
+  // with a logged error, since it could not be written to the file.
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);
+  [[nodiscard]] bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+  // Removes every value; the file follows on the next save().
+  void deleteAll();
+
+  // Writes every value to the file. Returns false (and logs why) when the file was not replaced; the
+  // values stay in memory and the next save() tries again. Succeeds at once when nothing changed
+  // since the last load or save.
+  bool save();
+
+  // Why the last open() could not use the file; empty after a clean load or a fresh start.
+  [[nodiscard]] const std::optional<std::string>& loadError() const { return loadError_; }
+
+  // Back to a new memory-only store: no values, no file, no load error. For clean slates in tests.
+  void clear();
+
+ private:
+  using Value = std::variant<std::int32_t, float>;
+  void set(std::string_view key, Value value);
+  bool load();
+
+  std::filesystem::path path_;
+  std::map<std::string, Value, std::less<>> values_;
+  std::optional<std::string> loadError_;
+  bool dirty_ = false;
+  // Set when the file on disk could neither be read nor moved aside: writing would destroy it.
+  bool saveBlocked_ = false;
+};
+
+}  // namespace eng
