@@ -600,12 +600,17 @@ void Engine::buildScene(int buildIndex) {
   if (build) build();
   buildingScene_ = -1;
   activeScene_ = h;
-  // Creation and enable, object by object in hierarchy order.
+  // Creation and enable, object by object in hierarchy order. The walk goes over a copy of the
+  // roots: a creation hook may move its root out of the scene (kept across loads), which must not
+  // make the walk skip the next root. Roots created meanwhile were activated when created.
   SceneData* s = scene(h);
-  for (size_t i = 0; s && i < s->roots.size(); ++i) {
-    GameObject* g = &s->roots[i]->gameObject();
-    if (g->activeSelf_ && !g->destroying_) activateSubtree(g);
-    s = scene(h);
+  if (!s) return;
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(s->roots.size());
+  for (Transform* r : s->roots) roots.emplace_back(&r->gameObject());
+  for (const Ref<GameObject>& r : roots) {
+    GameObject* g = r.get();
+    if (g && g->activeInHierarchy() && !g->destroying_) activateSubtree(g);
   }
 }
 

@@ -1,0 +1,99 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "app/embedded_content.h"
+#include "content/content_loader.h"
+#include "content/sim/session.h"
+
+namespace insects_app {
+namespace {
+
+constexpr int kUsageError = 1;
+constexpr int kContentError = 2;
+constexpr int kSessionError = 3;
+
+// The shipped content unless a directory is named.
+content::LoadResult loadContent(const std::string& dataDir) {
+  if (dataDir.empty()) return content::loadContentFiles(embeddedContent(), "embedded content");
+  return content::loadContentDir(dataDir);
+}
+
+void printContentSummary(const content::Content& c, std::ostream& out) {
+  out << c.stages.size() << " stages, " << c.models.size() << " evolution models, " << c.catalogues.insects.size()
+      << " insects and " << c.catalogues.fruit.size() << " fruit in the catalogues\n";
+  out << "start: evolution " << c.start.evolutionCount << ", speed " << c.start.speed << ", character upgrade "
+      << c.start.characterPrice << " coins, speed upgrade " << c.start.speedPrice << " coins\n";
+  for (size_t i = 0; i < c.stages.size(); ++i) {
+    const auto& s = c.stages[i];
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "  stage %2zu  %-16s length %6.1f  insects %3zu  fruit %3zu  gates %2zu  steps %2zu",
+                  i + 1, s.name.c_str(), static_cast<double>(content::pathLength(s.path)), s.insects.size(),
+                  s.fruit.size(), s.gates.size(), s.endPoint.steps.size());
+    out << buf << '\n';
+  }
+}
+
+}  // namespace
+
+int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool terminal) {
+  CLI::App app{"Insects: the game logic, played headless."};
+  app.require_subcommand(1);
+  app.set_help_all_flag("--help-all", "Show the help of every command");
+
+  std::string dataDir;
+  content::sim::SessionOptions opts;
+  std::string save, svg, pilot = "good";
+
+  CLI::App* sim = app.add_subcommand("sim", "Play stages headless with the autopilot and print the transcript");
+  sim->add_option("--stages", opts.stages, "Number of stages to play")->check(CLI::Range(1, 100000))
+      ->capture_default_str();
+  sim->add_option("--save", save, "Save file to start from and leave behind (default: a fresh save in memory)");
+  sim->add_option("--seed", opts.seed, "Seed of the game's random generator")->capture_default_str();
+  sim->add_flag("--quiet", opts.quiet, "Print only the summary table");
+  sim->add_option("--svg", svg, "Write one top-down picture per stage into this directory");
+  sim->add_option("--pilot", pilot, "How the autopilot plays: good, careless or idle")
+      ->check(CLI::IsMember({"good", "careless", "idle"}))
+      ->capture_default_str();
+  sim->add_option("--scene", opts.scene, "Scene to play: InsectScene or LizardScene")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+      ->capture_default_str();
+  sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
+
+  CLI::App* check = app.add_subcommand("check", "Load the content files and summarise them");
+  check->add_option("--data", dataDir, "Directory of the content files (default: the built-in ones)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err) == 0 ? 0 : kUsageError;
+  }
+
+  content::LoadResult loaded = loadContent(dataDir);
+  if (!loaded.ok()) {
+    err << "insects: content not loaded: " << loaded.error << '\n';
+    return kContentError;
+  }
+
+  if (*check) {
+    printContentSummary(*loaded.content, out);
+    return 0;
+  }
+
+  opts.saveFile = save;
+  opts.svgDir = svg;
+  opts.pilot = *content::sim::parsePilotStyle(pilot);
+  std::ostream* progress = terminal && opts.stages > 1 ? &err : nullptr;
+  auto result = content::sim::runSession(*loaded.content, opts, out, progress);
+  if (!result.ok) {
+    err << "insects: " << result.error << '\n';
+    return kSessionError;
+  }
+  return 0;
+}
+
+}  // namespace insects_app

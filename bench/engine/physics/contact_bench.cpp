@@ -1,0 +1,270 @@
+// Contact pass per step: N trigger spheres (radius 1..3, each on a kinematic body) spread over a
+// plane so that each touches about 3 others; every step a fresh random 20% move up to 0.1 per axis.
+// A step applies the moves, finds the touching pairs exactly and produces every enter, stay and
+// exit. Compared, when available, with the same scene through a dynamic-tree broad phase from the
+// Bullet library (fat bounds with a 0.5 margin kept by the caller, exact sphere test on its pair
+// cache). Both sides must report the same events before anything is timed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/physics/contact_pass.h"
+
+#if defined(INSECTS_HAVE_BULLET)
+#include <btBulletCollisionCommon.h>
+#endif
+
+namespace {
+
+using eng::Vec3;
+using namespace eng::physics;
+
+struct Move {
+  uint32_t index;
+  Vec3 delta;
+};
+
+struct Scene {
+  std::vector<Vec3> start;
+  std::vector<float> radius;
+  std::vector<std::vector<Move>> schedule;  // replayed in a cycle
+};
+
+// Mean touching count k = n / area * pi * E[(ra + rb)^2] on the plane, E = 16 + 2/3 for radii in [1, 3].
+Scene makeScene(int n, uint32_t seed) {
+  Scene s;
+  std::mt19937 rng(seed);
+  const double side = std::sqrt(n * eng::kPi * (16.0 + 2.0 / 3.0) / 3.0);
+  std::uniform_real_distribution<float> pos(0, static_cast<float>(side)), rad(1, 3), step(-0.1f, 0.1f);
+  for (int i = 0; i < n; ++i) {
+    s.start.push_back({pos(rng), 0, pos(rng)});
+    s.radius.push_back(rad(rng));
+  }
+  std::vector<uint32_t> order(n);
+  for (int i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+  const int movers = n / 5;
+  // The second half of the cycle retraces the first backwards, so replaying it never drifts the
+  // spheres apart; each step still moves a fresh random fifth of them.
+  const int half = 64;
+  s.schedule.resize(2 * half);
+  for (int k = 0; k < half; ++k) {
+    // Partial shuffle: the first `movers` entries are a fresh random subset.
+    for (int i = 0; i < movers; ++i) std::swap(order[i], order[i + rng() % (n - i)]);
+    for (int i = 0; i < movers; ++i) s.schedule[k].push_back({order[i], {step(rng), step(rng), step(rng)}});
+  }
+  for (int k = 0; k < half; ++k)
+    for (const Move& m : s.schedule[half - 1 - k]) s.schedule[half + k].push_back({m.index, -m.delta});
+  return s;
+}
+
+// One (pair key, phase) per event; phase 0 enter, 1 stay, 2 exit.
+using EventList = std::vector<std::pair<uint64_t, uint8_t>>;
+
+class OurSide {
+ public:
+  explicit OurSide(const Scene& s) : scene_(s), pos_(s.start) {
+    for (size_t i = 0; i < pos_.size(); ++i) {
+      ShapeDesc d;
+      d.placement = Placement::sphere(pos_[i], s.radius[i]);
+      d.isTrigger = true;
+      d.hasBody = true;
+      ids_.push_back(world_.add(d));
+    }
+  }
+  void step() {
+    for (const Move& m : scene_.schedule[cursor_]) {
+      pos_[m.index] += m.delta;
+      world_.setPlacement(ids_[m.index], Placement::sphere(pos_[m.index], scene_.radius[m.index]));
+    }
+    cursor_ = (cursor_ + 1) % scene_.schedule.size();
+    world_.step();
+  }
+  void events(EventList& out) const {
+    out.clear();
+    for (const auto& e : world_.events())
+      out.push_back({(uint64_t{e.a.index} << 32) | e.b.index, static_cast<uint8_t>(e.phase)});
+    std::sort(out.begin(), out.end());
+  }
+  size_t eventCount() const { return world_.events().size(); }
+  size_t touchingPairs() const {
+    size_t c = 0;
+    for (const auto& e : world_.events()) c += e.phase != ContactPhase::Exit;
+    return c;
+  }
+  // The pairs in contact after this step are exactly the touching pairs found by testing all pairs.
+  bool matchesAllPairs() const {
+    std::vector<uint64_t> expected, got;
+    std::vector<bool> trig;
+    world_.bruteForcePairs(expected, trig);
+    for (const auto& e : world_.events())
+      if (e.phase != ContactPhase::Exit) got.push_back(ContactWorld::pairKey(e.a.index, e.b.index));
+    return got == expected;
+  }
+
+ private:
+  const Scene& scene_;
+  std::vector<Vec3> pos_;
+  std::vector<ShapeId> ids_;
+  ContactWorld world_;
+  size_t cursor_ = 0;
+};
+
+#if defined(INSECTS_HAVE_BULLET)
+class BulletSide {
+ public:
+  static constexpr float kMargin = 0.5f;
+
+  explicit BulletSide(const Scene& s) : scene_(s), pos_(s.start), dispatcher_(&config_) {
+    const size_t n = pos_.size();
+    fatLo_.resize(n);
+    fatHi_.resize(n);
+    moved_.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      fatten(i);
+      proxies_.push_back(broadphase_.createProxy(fatLo_[i], fatHi_[i], SPHERE_SHAPE_PROXYTYPE,
+                                                 reinterpret_cast<void*>(i), 1, -1, &dispatcher_));
+    }
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+  }
+  void step() {
+    ++stamp_;
+    for (const Move& m : scene_.schedule[cursor_]) {
+      const uint32_t i = m.index;
+      pos_[i] += m.delta;
+      moved_[i] = stamp_;
+      const float r = scene_.radius[i];
+      const Vec3& p = pos_[i];
+      // Only a sphere that left its fat bounds is handed to the tree again.
+      if (p.x - r < fatLo_[i].x() || p.y - r < fatLo_[i].y() || p.z - r < fatLo_[i].z() ||
+          p.x + r > fatHi_[i].x() || p.y + r > fatHi_[i].y() || p.z + r > fatHi_[i].z()) {
+        fatten(i);
+        broadphase_.setAabb(proxies_[i], fatLo_[i], fatHi_[i], &dispatcher_);
+      }
+    }
+    cursor_ = (cursor_ + 1) % scene_.schedule.size();
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    events_.clear();
+    btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int k = 0; k < pairs.size(); ++k) {
+      btBroadphasePair& pair = pairs[k];
+      const auto a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pair.m_pProxy0->m_clientObject));
+      const auto b = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pair.m_pProxy1->m_clientObject));
+      // Pair state: 0 new (never tested), 1 apart, 2 touching.
+      const bool was = pair.m_internalTmpValue == 2;
+      bool now = was;
+      if (pair.m_internalTmpValue == 0 || moved_[a] == stamp_ || moved_[b] == stamp_) {
+        const float r = scene_.radius[a] + scene_.radius[b];
+        now = (pos_[a] - pos_[b]).sqrMagnitude() <= r * r;
+      }
+      pair.m_internalTmpValue = now ? 2 : 1;
+      if (now || was) {
+        const uint64_t key = a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+        events_.push_back({key, static_cast<uint8_t>(now ? (was ? 1 : 0) : 2)});
+      }
+    }
+  }
+  void events(EventList& out) const {
+    out = events_;
+    std::sort(out.begin(), out.end());
+  }
+  size_t eventCount() const { return events_.size(); }
+  size_t touchingPairs() const {
+    size_t c = 0;
+    for (const auto& e : events_) c += e.second != 2;
+    return c;
+  }
+
+ private:
+  void fatten(size_t i) {
+    const float r = scene_.radius[i] + kMargin;
+    const Vec3& p = pos_[i];
+    fatLo_[i] = btVector3(p.x - r, p.y - r, p.z - r);
+    fatHi_[i] = btVector3(p.x + r, p.y + r, p.z + r);
+  }
+
+  const Scene& scene_;
+  std::vector<Vec3> pos_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  std::vector<btBroadphaseProxy*> proxies_;
+  std::vector<btVector3> fatLo_, fatHi_;
+  std::vector<uint32_t> moved_;
+  uint32_t stamp_ = 0;
+  size_t cursor_ = 0;
+  EventList events_;
+};
+#endif
+
+const Scene& sceneFor(int n) {
+  static std::map<int, Scene> scenes;
+  auto it = scenes.find(n);
+  if (it == scenes.end()) it = scenes.emplace(n, makeScene(n, 1234u + static_cast<uint32_t>(n))).first;
+  return it->second;
+}
+
+// Empty when both sides agree over the first steps (and the pass agrees with all pairs at the start).
+std::string disagreement(int n) {
+  static std::map<int, std::string> verdicts;
+  auto it = verdicts.find(n);
+  if (it != verdicts.end()) return it->second;
+  std::string verdict;
+  const Scene& s = sceneFor(n);
+  OurSide ours(s);
+  EventList a, b;
+  ours.step();
+  if (!ours.matchesAllPairs()) verdict = "contact pass misses or invents pairs at the first step";
+#if defined(INSECTS_HAVE_BULLET)
+  BulletSide bullet(s);
+  bullet.step();
+  for (int k = 0; k < 40 && verdict.empty(); ++k) {
+    if (k > 0) {
+      ours.step();
+      bullet.step();
+    }
+    ours.events(a);
+    bullet.events(b);
+    if (a != b)
+      verdict = "contact pass and the reference disagree at step " + std::to_string(k) + " (" +
+                std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " events)";
+  }
+#endif
+  if (verdict.empty() && !ours.matchesAllPairs()) verdict = "contact pass misses or invents pairs after moving";
+  verdicts[n] = verdict;
+  return verdict;
+}
+
+template <class Side>
+void runSteps(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (std::string why = disagreement(n); !why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  const Scene& s = sceneFor(n);
+  Side side(s);
+  for (int k = 0; k < 20; ++k) side.step();  // settle: first contacts entered, buffers grown
+  size_t events = 0;
+  for (auto _ : state) {
+    side.step();
+    events += side.eventCount();
+  }
+  state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / state.iterations());
+  state.counters["touching/sphere"] = benchmark::Counter(2.0 * side.touchingPairs() / n);
+}
+
+void BM_ContactPass(benchmark::State& state) { runSteps<OurSide>(state); }
+BENCHMARK(BM_ContactPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+#if defined(INSECTS_HAVE_BULLET)
+void BM_ContactBulletDbvt(benchmark::State& state) { runSteps<BulletSide>(state); }
+BENCHMARK(BM_ContactBulletDbvt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace

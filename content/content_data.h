@@ -1,0 +1,106 @@
+#pragma once
+// What a level designer edits, as it stands after loading content/data/*.json: the starting
+// values, the 35 evolution models, the spawn catalogues by level type and the stage list.
+// Plain values only; the scene builders turn them into scene objects and templates.
+#include <string>
+#include <vector>
+
+#include "game/flow/level_type.h"
+
+namespace content {
+
+struct Colour {
+  float r = 1, g = 1, b = 1, a = 1;
+};
+
+// The simple shape a model or a spawned object is drawn and collided as.
+enum class Shape { Box, Sphere, Capsule };
+
+// A point of a stage path on the ground plane (y = 0).
+struct GroundPoint {
+  float x = 0, z = 0;
+};
+
+// start.json
+struct StartValues {
+  int evolutionCount = 1;     // the character's starting evolution count
+  float speed = 6;            // path speed of a fresh save (units per second)
+  int characterPrice = 20;    // first price of the character upgrade
+  int speedPrice = 10;        // price of one speed upgrade
+  float swerveSpeed = 6;      // sideways speed at full input (units per second)
+  float inputFollow = 6;      // how fast the drag anchor follows the finger (per second)
+  float inputDecay = 8;       // how fast the steering fades after release (per second)
+  std::vector<float> torchFill;   // planet torch fill at each step (0..1)
+  std::vector<int> torchPercent;  // percentage shown at each step
+};
+
+// models.json: one model per evolution level, 1 to 35.
+struct ModelDef {
+  int level = 1;
+  std::string name;
+  Shape shape = Shape::Capsule;
+  float size = 1;          // length of the body in world units
+  Colour colour;
+  float canvasOffset = 1;  // height of the floating level label over the model
+};
+
+// catalogues.json: what a placer spawns for a level type.
+struct CatalogueEntry {
+  game::LevelType levelType = game::LevelType::Level1;
+  std::string name;
+  Shape shape = Shape::Sphere;
+  float size = 1;
+  Colour colour;
+};
+
+struct Catalogues {
+  std::vector<CatalogueEntry> insects;
+  std::vector<CatalogueEntry> fruit;
+};
+
+// Something placed along a stage path: `at` is the distance from the path's start, `side` the
+// sideways offset from the path (positive to the right of the running direction).
+struct Placement {
+  game::LevelType level = game::LevelType::Level1;
+  float at = 0;
+  float side = 0;
+};
+
+enum class GateKind { Up, Down };
+
+struct GateDef {
+  GateKind kind = GateKind::Up;
+  float at = 0;
+  float side = 0;
+};
+
+// The finishing staircase: steps of rising levels from `at`, one every `spacing` units.
+struct EndPointDef {
+  float at = 0;
+  float spacing = 3;
+  std::vector<int> steps;  // evolution levels, strictly rising
+};
+
+// stages.json: one playable stage.
+struct StageDef {
+  std::string name;
+  std::vector<GroundPoint> path;
+  std::vector<Placement> insects;
+  std::vector<Placement> fruit;
+  std::vector<GateDef> gates;
+  EndPointDef endPoint;
+  Colour fogColor;
+  std::string sky;
+};
+
+struct Content {
+  StartValues start;
+  std::vector<ModelDef> models;  // by level: models[i].level == i + 1
+  Catalogues catalogues;
+  std::string resourcePath = "Stages/Stage";  // the stage templates are named this + index
+  std::vector<StageDef> stages;
+};
+
+[[nodiscard]] const char* levelTypeName(game::LevelType t);
+
+}  // namespace content

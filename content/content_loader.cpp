@@ -1,0 +1,324 @@
+#include "content/content_loader.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "content/json_reader.h"
+
+namespace content {
+
+const char* levelTypeName(game::LevelType t) {
+  static const std::array<std::string, 36> names = [] {
+    std::array<std::string, 36> n;
+    for (int i = 1; i <= 35; ++i) n[i] = "Level" + std::to_string(i);
+    return n;
+  }();
+  int i = static_cast<int>(t);
+  return (i >= 1 && i <= 35) ? names[i].c_str() : "Level?";
+}
+
+std::optional<game::LevelType> parseLevelType(std::string_view text) {
+  constexpr std::string_view prefix = "Level";
+  if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
+  std::string_view digits = text.substr(prefix.size());
+  if (digits.empty() || digits.front() == '0') return std::nullopt;
+  int n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc{} || end != digits.data() + digits.size() || n < 1 || n > 35) return std::nullopt;
+  return static_cast<game::LevelType>(n);
+}
+
+float pathLength(const std::vector<GroundPoint>& path) {
+  float len = 0;
+  for (size_t i = 1; i < path.size(); ++i) len += std::hypot(path[i].x - path[i - 1].x, path[i].z - path[i - 1].z);
+  return len;
+}
+
+namespace {
+
+game::LevelType readLevelType(const Node& n) {
+  std::string s = n.asString();
+  auto t = parseLevelType(s);
+  if (!t) n.fail("unknown level type \"" + s + "\" (expected Level1 to Level35)");
+  return *t;
+}
+
+float readPositive(const Node& n) {
+  float v = n.asFloat();
+  if (!(v > 0)) n.fail("must be greater than 0");
+  return v;
+}
+
+int readAtLeast(const Node& n, int lo) {
+  int v = n.asInt();
+  if (v < lo) n.fail("must be at least " + std::to_string(lo));
+  return v;
+}
+
+Shape readShape(const Node& n) {
+  std::string s = n.asString();
+  if (s == "box") return Shape::Box;
+  if (s == "sphere") return Shape::Sphere;
+  if (s == "capsule") return Shape::Capsule;
+  n.fail("unknown shape \"" + s + "\" (expected box, sphere or capsule)");
+}
+
+// "#rrggbb" or "#rrggbbaa".
+Colour readColour(const Node& n) {
+  std::string s = n.asString();
+  auto bad = [&] { n.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\""); };
+  if (s.size() != 7 && s.size() != 9) bad();
+  if (s[0] != '#') bad();
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data() + 1 + i * 2, s.data() + 3 + i * 2, v, 16);
+    if (ec != std::errc{} || end != s.data() + 3 + i * 2) bad();
+    c[i] = static_cast<float>(v) / 255.0f;
+  }
+  return Colour{c[0], c[1], c[2], c[3]};
+}
+
+StartValues readStart(const Node& root) {
+  root.expectObject({"evolutionCount", "speed", "characterPrice", "speedPrice", "swerveSpeed", "inputFollow",
+                     "inputDecay", "torchFill", "torchPercent"});
+  StartValues s;
+  Node count = root.at("evolutionCount");
+  s.evolutionCount = readAtLeast(count, 1);
+  if (s.evolutionCount > 35) count.fail("must be at most 35");
+  s.speed = readPositive(root.at("speed"));
+  s.characterPrice = readAtLeast(root.at("characterPrice"), 0);
+  s.speedPrice = readAtLeast(root.at("speedPrice"), 0);
+  s.swerveSpeed = readPositive(root.at("swerveSpeed"));
+  s.inputFollow = readPositive(root.at("inputFollow"));
+  s.inputDecay = readPositive(root.at("inputDecay"));
+  for (const Node& f : root.at("torchFill").items()) {
+    float v = f.asFloat();
+    if (v < 0 || v > 1) f.fail("a torch fill lies between 0 and 1");
+    s.torchFill.push_back(v);
+  }
+  for (const Node& p : root.at("torchPercent").items()) s.torchPercent.push_back(readAtLeast(p, 0));
+  if (s.torchFill.size() < 2) root.at("torchFill").fail("the torch needs at least two steps");
+  if (s.torchPercent.size() != s.torchFill.size())
+    root.at("torchPercent").fail("needs as many entries as torchFill (" + std::to_string(s.torchFill.size()) + ")");
+  return s;
+}
+
+std::vector<ModelDef> readModels(const Node& root) {
+  root.expectObject({"models"});
+  Node list = root.at("models");
+  std::vector<ModelDef> out;
+  for (const Node& m : list.items()) {
+    m.expectObject({"level", "name", "shape", "size", "colour", "canvasOffset"});
+    ModelDef d;
+    Node level = m.at("level");
+    d.level = level.asInt();
+    int expected = static_cast<int>(out.size()) + 1;
+    if (d.level != expected)
+      level.fail("expected level " + std::to_string(expected) + " here (models are listed by level, 1 to 35)");
+    if (d.level > 35) level.fail("there are 35 evolution levels");
+    d.name = m.at("name").asString();
+    d.shape = readShape(m.at("shape"));
+    d.size = readPositive(m.at("size"));
+    d.colour = readColour(m.at("colour"));
+    d.canvasOffset = m.at("canvasOffset").asFloat();
+    out.push_back(std::move(d));
+  }
+  if (out.size() != 35) list.fail("has " + std::to_string(out.size()) + " models, expected 35 (one per level)");
+  return out;
+}
+
+std::vector<CatalogueEntry> readCatalogue(const Node& list) {
+  std::vector<CatalogueEntry> out;
+  std::set<game::LevelType> seen;
+  for (const Node& e : list.items()) {
+    e.expectObject({"levelType", "name", "shape", "size", "colour"});
+    CatalogueEntry c;
+    Node lt = e.at("levelType");
+    c.levelType = readLevelType(lt);
+    if (!seen.insert(c.levelType).second) lt.fail(std::string("a second entry for ") + levelTypeName(c.levelType));
+    c.name = e.at("name").asString();
+    c.shape = readShape(e.at("shape"));
+    c.size = readPositive(e.at("size"));
+    c.colour = readColour(e.at("colour"));
+    out.push_back(std::move(c));
+  }
+  if (out.empty()) list.fail("a catalogue needs at least one entry");
+  return out;
+}
+
+Catalogues readCatalogues(const Node& root) {
+  root.expectObject({"insects", "fruit"});
+  return Catalogues{readCatalogue(root.at("insects")), readCatalogue(root.at("fruit"))};
+}
+
+struct StageContext {
+  float length = 0;
+  const Catalogues* catalogues = nullptr;
+  std::string catalogueFile;
+};
+
+float readAt(const Node& n, const StageContext& ctx) {
+  float at = n.asFloat();
+  if (at < 0) n.fail("a distance along the path cannot be negative");
+  if (at > ctx.length) {
+    std::ostringstream os;
+    os << at << " is past the end of the path (length " << ctx.length << ")";
+    n.fail(os.str());
+  }
+  return at;
+}
+
+float readSide(const Node& n) {
+  float side = n.asFloat();
+  if (side < kLaneMin || side > kLaneMax) {
+    std::ostringstream os;
+    os << side << " is outside the insect's lane (" << kLaneMin << " to " << kLaneMax << ")";
+    n.fail(os.str());
+  }
+  return side;
+}
+
+std::vector<Placement> readPlacements(const Node& list, const StageContext& ctx,
+                                      const std::vector<CatalogueEntry>& catalogue, std::string_view kind) {
+  std::vector<Placement> out;
+  for (const Node& p : list.items()) {
+    p.expectObject({"level", "at", "side"});
+    Placement pl;
+    Node level = p.at("level");
+    pl.level = readLevelType(level);
+    bool listed = false;
+    for (const auto& c : catalogue) listed = listed || c.levelType == pl.level;
+    if (!listed)
+      level.fail(std::string("no ") + std::string(kind) + " of " + levelTypeName(pl.level) + " in " +
+                 ctx.catalogueFile);
+    pl.at = readAt(p.at("at"), ctx);
+    pl.side = readSide(p.at("side"));
+    out.push_back(pl);
+  }
+  return out;
+}
+
+std::vector<GroundPoint> readPath(const Node& n) {
+  std::vector<GroundPoint> path;
+  for (const Node& p : n.items()) {
+    auto xz = p.items();
+    if (xz.size() != 2) p.fail("a path point is [x, z]");
+    path.push_back(GroundPoint{xz[0].asFloat(), xz[1].asFloat()});
+    if (path.size() >= 2) {
+      const auto& a = path[path.size() - 2];
+      const auto& b = path.back();
+      if (std::hypot(b.x - a.x, b.z - a.z) < 0.5f) p.fail("a path point must lie at least 0.5 from the one before");
+    }
+  }
+  if (path.size() < 2)
+    n.fail("a path needs at least two points (has " + std::to_string(path.size()) + ")");
+  return path;
+}
+
+StageDef readStage(const Node& s, const Catalogues& catalogues, const std::string& catalogueFile) {
+  s.expectObject({"name", "path", "insects", "fruit", "gates", "endPoint", "fogColor", "sky"});
+  StageDef d;
+  d.name = s.at("name").asString();
+  d.path = readPath(s.at("path"));
+  StageContext ctx{pathLength(d.path), &catalogues, catalogueFile};
+  d.insects = readPlacements(s.at("insects"), ctx, catalogues.insects, "insect");
+  d.fruit = readPlacements(s.at("fruit"), ctx, catalogues.fruit, "fruit");
+  for (const Node& g : s.at("gates").items()) {
+    g.expectObject({"type", "at", "side"});
+    GateDef gate;
+    Node type = g.at("type");
+    std::string t = type.asString();
+    if (t == "up") gate.kind = GateKind::Up;
+    else if (t == "down") gate.kind = GateKind::Down;
+    else type.fail("unknown gate type \"" + t + "\" (expected up or down)");
+    gate.at = readAt(g.at("at"), ctx);
+    gate.side = readSide(g.at("side"));
+    d.gates.push_back(gate);
+  }
+  Node end = s.at("endPoint");
+  end.expectObject({"at", "spacing", "steps"});
+  d.endPoint.at = readAt(end.at("at"), ctx);
+  d.endPoint.spacing = readPositive(end.at("spacing"));
+  Node steps = end.at("steps");
+  for (const Node& step : steps.items()) {
+    int level = static_cast<int>(readLevelType(step));
+    if (!d.endPoint.steps.empty() && level <= d.endPoint.steps.back())
+      step.fail("the staircase's steps must rise (this one is not above the one before)");
+    d.endPoint.steps.push_back(level);
+  }
+  if (d.endPoint.steps.empty()) steps.fail("the staircase needs at least one step");
+  float last = d.endPoint.at + d.endPoint.spacing * static_cast<float>(d.endPoint.steps.size() - 1);
+  if (last > ctx.length) {
+    std::ostringstream os;
+    os << "the last step would stand at " << last << ", past the end of the path (length " << ctx.length << ")";
+    steps.fail(os.str());
+  }
+  d.fogColor = readColour(s.at("fogColor"));
+  d.sky = s.at("sky").asString();
+  return d;
+}
+
+void readStages(const Node& root, Content& c, const std::string& catalogueFile) {
+  root.expectObject({"resourcePath", "stages"});
+  c.resourcePath = root.at("resourcePath").asString();
+  if (c.resourcePath.empty()) root.at("resourcePath").fail("the resource prefix cannot be empty");
+  Node list = root.at("stages");
+  for (const Node& s : list.items()) c.stages.push_back(readStage(s, c.catalogues, catalogueFile));
+  // Past the last stage a random one from the fourth to the second-to-last is replayed.
+  if (c.stages.size() < 5) list.fail("at least 5 stages are needed (has " + std::to_string(c.stages.size()) + ")");
+}
+
+}  // namespace
+
+LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_view origin) {
+  auto display = [&](std::string_view name) {
+    if (origin.empty()) return std::string(name);
+    std::string out(origin);
+    if (out.back() != '/') out += '/';
+    return out.append(name);
+  };
+  LoadResult result;
+  try {
+    std::map<std::string_view, const ContentFile*> byName;
+    for (const auto& f : files) byName[f.name] = &f;
+    std::map<std::string_view, nlohmann::json> docs;
+    for (auto name : kContentFiles) {
+      auto it = byName.find(name);
+      if (it == byName.end()) throw ContentError(display(name) + ": the file is missing");
+      docs[name] = parseJson(display(name), it->second->text);
+    }
+    Content c;
+    c.start = readStart(Node(docs["start.json"], display("start.json")));
+    c.models = readModels(Node(docs["models.json"], display("models.json")));
+    c.catalogues = readCatalogues(Node(docs["catalogues.json"], display("catalogues.json")));
+    readStages(Node(docs["stages.json"], display("stages.json")), c, display("catalogues.json"));
+    result.content = std::move(c);
+  } catch (const ContentError& e) {
+    result.error = e.what();
+  }
+  return result;
+}
+
+LoadResult loadContentDir(const std::filesystem::path& dir) {
+  std::vector<ContentFile> files;
+  for (auto name : kContentFiles) {
+    std::filesystem::path p = dir / name;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+      LoadResult r;
+      r.error = p.string() + ": the file is missing or cannot be read";
+      return r;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    files.push_back(ContentFile{std::string(name), text.str()});
+  }
+  return loadContentFiles(files, dir.string());
+}
+
+}  // namespace content

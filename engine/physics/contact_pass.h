@@ -1,0 +1,215 @@
+#pragma once
+// The contact pass: a world of shapes and, once per step, the contacts between them.
+//
+// How it works. Every shape sits in a hash grid (hash_grid.h) under bounds fattened by a margin;
+// a shape is re-binned only when it leaves its fat bounds. Every eligible pair whose fat bounds
+// overlap is cached as an edge in both shapes' neighbour lists, with whether it touches. A step
+// (1) tests again the edges of the shapes that changed and notes each change of touching, (2) drops
+// the edges of re-binned shapes that drifted apart and adds their new ones, (3) merges last step's
+// touching pairs (sorted by pair key) with the sorted changes into this step's events: stay for the
+// unchanged, enter and exit for the changed. So a step costs about (touching pairs) + (changed
+// shapes x their neighbours), and events come out sorted by pair key.
+//
+// Rules: a pair counts only if at least one side has a body; a trigger on either side makes it a
+// trigger contact; flat boxes meet only flat boxes. A shape disabled or removed drops its
+// contacts without an exit. Nothing allocates per step once the scene has settled.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/hash_grid.h"
+#include "engine/physics/narrow_phase.h"
+#include "engine/physics/shape.h"
+
+namespace eng::physics {
+
+struct ShapeId {
+  uint32_t index = 0;
+  uint32_t gen = 0;  // 0 never names a live shape
+  constexpr bool operator==(const ShapeId&) const = default;
+  explicit constexpr operator bool() const { return gen != 0; }
+};
+
+struct ShapeDesc {
+  Placement placement;
+  uint8_t layer = 0;  // 0..31
+  bool isTrigger = false;
+  bool enabled = true;
+  bool hasBody = false;  // a body (kinematic too) sits on the shape's object or an ancestor
+  uint64_t userId = 0;
+};
+
+enum class ContactPhase : uint8_t { Enter, Stay, Exit };
+
+// `a` has the lower index of the two.
+struct ContactEvent {
+  ShapeId a, b;
+  ContactPhase phase;
+  bool trigger;
+};
+
+struct RayHit {
+  Vec3 point;
+  Vec3 normal;
+  float distance = 0;
+  ShapeId shape;
+};
+
+constexpr uint32_t kAllLayers = 0xffffffffu;
+
+class ContactWorld {
+ public:
+  struct Config {
+    float baseCell = 0.5f;         // smallest grid cell; larger shapes use coarser levels
+    float marginFraction = 0.15f;  // fat bounds grow by this share of the shape's size...
+    float minMargin = 0.02f;       // ...but at least this much
+    float maxMargin = 1.0f;        // ...and at most this much
+  };
+
+  ContactWorld();
+  explicit ContactWorld(const Config& cfg);
+
+  ShapeId add(const ShapeDesc& desc);
+  // Drops the shape and its contacts (no exit events). A stale id is ignored.
+  void remove(ShapeId id);
+  [[nodiscard]] bool valid(ShapeId id) const {
+    return id.index < hot_.size() && hot_[id.index].gen == id.gen && (hot_[id.index].flags & kLive);
+  }
+  // Everything but stale ids is ignored by the setters below.
+  void setPlacement(ShapeId id, const Placement& p);
+  void setEnabled(ShapeId id, bool on);
+  void setTrigger(ShapeId id, bool on);
+  void setLayer(ShapeId id, uint8_t layer);
+  void setHasBody(ShapeId id, bool on);
+  void setUserId(ShapeId id, uint64_t user);
+
+  [[nodiscard]] const ShapeDesc& desc(ShapeId id) const;  // id must be valid
+  [[nodiscard]] const Geom& geom(ShapeId id) const { return slots_[id.index].geom; }
+  [[nodiscard]] uint64_t userId(ShapeId id) const { return slots_[id.index].desc.userId; }
+  [[nodiscard]] size_t shapeCount() const { return live_; }
+
+  // Finds this step's contacts; the events stay readable until the next step.
+  void step();
+  [[nodiscard]] std::span<const ContactEvent> events() const { return {events_[cur_].data(), eventCount_[cur_]}; }
+  [[nodiscard]] size_t cachedPairs() const { return edgeCount_; }
+
+  // Queries see the placements as last set, stepped or not. Disabled shapes and flat boxes are not
+  // seen. A ray (or sphere) that starts inside a shape does not hit that shape.
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, bool ignoreTriggers,
+               RayHit& hit);
+  bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, uint32_t layerMask,
+                  bool ignoreTriggers, RayHit& hit);
+  // Ids overlapping the volume, by ascending index, into `out` (cleared first); returns the count.
+  size_t overlapSphere(Vec3 centre, float radius, uint32_t layerMask, bool ignoreTriggers,
+                       std::vector<ShapeId>& out);
+  size_t overlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, uint32_t layerMask, bool ignoreTriggers,
+                    std::vector<ShapeId>& out);
+
+  // Pairs of live shapes that touch right now by the contact rules, tested against every other
+  // shape (for tests and checks; O(n^2)).
+  void bruteForcePairs(std::vector<uint64_t>& keysOut, std::vector<bool>& triggerOut) const;
+
+  static uint64_t pairKey(uint32_t a, uint32_t b) {
+    return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
+  }
+
+ private:
+  // Per-slot data the step touches for every cached pair, kept small (8 bytes).
+  struct Hot {
+    uint32_t gen = 1;
+    ShapeKind kind = ShapeKind::Sphere;
+    uint8_t flags = 0;
+    uint8_t marks = 0;
+  };
+  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16 };
+  // Per-step marks, cleared at the end of each step.
+  enum : uint8_t {
+    kListed = 1,     // in marked_
+    kDirty = 2,      // placement or flags changed: test its pairs again
+    kNeedsGrid = 4,  // has to be (re)inserted into the grid
+    kRebinned = 8,   // was (re)inserted this step: look for new pairs, drop pairs that drifted apart
+  };
+  // Pair states in the cache.
+  enum : uint8_t { kTouching = 1, kTriggerPair = 2 };
+  // What a move touches, side by side: world form, the fat bounds it was binned with (a copy of the
+  // grid's), and the description as given.
+  struct Slot {
+    Geom geom;
+    Aabb fat;
+    ShapeDesc desc;
+  };
+  // Bounding ball; exact for spheres.
+  struct Ball {
+    Vec3 c;
+    float r;
+  };
+
+  void mark(uint32_t i, uint8_t bits);
+  void setFlag(uint32_t i, uint8_t flag, bool on) {
+    hot_[i].flags = static_cast<uint8_t>(on ? hot_[i].flags | flag : hot_[i].flags & ~flag);
+  }
+  void place(uint32_t i, const Placement& p);
+  void syncGrid();
+  void rebin(uint32_t i);
+  [[nodiscard]] bool inGrid(uint32_t i) const { return grid_.contains(i); }
+  [[nodiscard]] bool eligible(uint32_t a, uint32_t b) const {
+    uint8_t fa = hot_[a].flags, fb = hot_[b].flags;
+    return ((fa | fb) & kBody) && !((fa ^ fb) & kFlat);
+  }
+  [[nodiscard]] bool touching(uint32_t a, uint32_t b) const {
+    const Ball& x = ball_[a];
+    const Ball& y = ball_[b];
+    float r = x.r + y.r;
+    if ((x.c - y.c).sqrMagnitude() > r * r) return false;
+    ShapeKind ka = hot_[a].kind, kb = hot_[b].kind;
+    if (ka == ShapeKind::Sphere && kb == ShapeKind::Sphere) return true;
+    return overlap(ka, slots_[a].geom, kb, slots_[b].geom);
+  }
+  // One cached pair as seen from one side: the other shape, where the reverse entry sits in the
+  // other shape's list, and the pair's state (kept equal on both sides).
+  struct Edge {
+    uint32_t other;
+    uint32_t back;
+    uint8_t state;
+  };
+  struct Change {
+    uint64_t key;
+    uint32_t genA, genB;
+    uint8_t from, to;
+  };
+  void addEdge(uint32_t a, uint32_t b, uint8_t state);
+  void removeEdge(uint32_t a, uint32_t at);  // edge `at` of a's list, and its reverse
+  void dropEdges(uint32_t i);                // every edge of i, touching ones noted as ended silently
+  [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
+  [[nodiscard]] uint8_t stateOf(uint32_t a, uint32_t b) const {
+    const bool t = eligible(a, b) && touching(a, b);
+    return static_cast<uint8_t>((t ? kTouching : 0) | (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0));
+  }
+  void noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to);
+  [[nodiscard]] bool queryable(uint32_t i, uint32_t layerMask, bool ignoreTriggers) const {
+    return (layerMask >> slots_[i].desc.layer & 1u) && !(ignoreTriggers && (hot_[i].flags & kTrig));
+  }
+  size_t overlapWith(ShapeKind kind, const Geom& g, uint32_t layerMask, bool ignoreTriggers,
+                     std::vector<ShapeId>& out);
+
+  Config cfg_;
+  std::vector<Hot> hot_;
+  std::vector<Ball> ball_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> marked_;
+  std::vector<uint32_t> free_;
+  size_t live_ = 0;
+  HashGrid grid_;
+
+  std::vector<std::vector<Edge>> edges_;
+  size_t edgeCount_ = 0;  // pairs, each counted once
+  std::vector<Change> changes_;
+  std::vector<uint64_t> ended_;  // touching pairs ended silently this step
+  // This step's events are events_[cur_]; last step's, the other buffer, give the touching pairs.
+  // Buffers only grow.
+  std::vector<ContactEvent> events_[2];
+  size_t eventCount_[2] = {0, 0};
+  int cur_ = 0;
+};
+
+}  // namespace eng::physics

@@ -1,0 +1,139 @@
+#include "engine/physics/hash_grid.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace eng::physics {
+
+HashGrid::HashGrid(float baseCell) : baseCell_(baseCell > 0 ? baseCell : 0.5f) {
+  for (int l = 0; l < kLevels; ++l) {
+    cell_[l] = baseCell_ * static_cast<float>(1u << l);
+    invCell_[l] = 1.0f / cell_[l];
+  }
+  rehash(1024);
+}
+
+void HashGrid::clear() {
+  for (auto& e : entries_) e = Entry{};
+  std::fill(keys_.begin(), keys_.end(), kEmpty);
+  used_ = 0;
+  cells_.clear();
+  for (auto& plane : levels_)
+    for (auto& lv : plane) {
+      lv.ids.clear();
+      lv.boundsDirty = true;
+    }
+  populated_[0] = populated_[1] = 0;
+}
+
+int HashGrid::levelFor(const Aabb& b, bool flat) const {
+  float ext = std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y);
+  if (!flat) ext = std::max(ext, b.hi.z - b.lo.z);
+  for (int l = 0; l < kLevels; ++l)
+    if (ext <= cell_[l]) return l;
+  return kLevels - 1;
+}
+
+void HashGrid::rehash(size_t capacity) {
+  std::vector<uint64_t> oldKeys = std::move(keys_);
+  std::vector<uint32_t> oldVals = std::move(vals_);
+  keys_.assign(capacity, kEmpty);
+  vals_.assign(capacity, 0);
+  size_t mask = capacity - 1;
+  for (size_t j = 0; j < oldKeys.size(); ++j) {
+    if (oldKeys[j] == kEmpty) continue;
+    size_t i = hashOf(oldKeys[j]) & mask;
+    while (keys_[i] != kEmpty) i = (i + 1) & mask;
+    keys_[i] = oldKeys[j];
+    vals_[i] = oldVals[j];
+  }
+}
+
+uint32_t HashGrid::findOrAdd(uint64_t key) {
+  if ((used_ + 1) * 2 > keys_.size()) rehash(keys_.size() * 2);
+  size_t mask = keys_.size() - 1;
+  size_t i = hashOf(key) & mask;
+  for (;; i = (i + 1) & mask) {
+    if (keys_[i] == key) return vals_[i];
+    if (keys_[i] == kEmpty) break;
+  }
+  keys_[i] = key;
+  vals_[i] = static_cast<uint32_t>(cells_.size());
+  cells_.emplace_back();
+  ++used_;
+  return vals_[i];
+}
+
+void HashGrid::insert(uint32_t id, const Aabb& fat, bool flat) {
+  if (id >= entries_.size()) {
+    entries_.resize(id + 1);
+    stamp_.resize(id + 1, 0);
+  }
+  if (entries_[id].level >= 0) erase(id);
+  Entry& e = entries_[id];
+  e.fat = fat;
+  e.flat = flat;
+  int l = levelFor(fat, flat);
+  e.level = static_cast<int8_t>(l);
+  e.lo[0] = cellOf(fat.lo.x, l);
+  e.lo[1] = cellOf(fat.lo.y, l);
+  e.lo[2] = flat ? 0 : cellOf(fat.lo.z, l);
+  e.hi[0] = cellOf(fat.hi.x, l);
+  e.hi[1] = cellOf(fat.hi.y, l);
+  e.hi[2] = flat ? 0 : cellOf(fat.hi.z, l);
+  for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
+    for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
+      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) cells_[findOrAdd(keyOf(flat, l, x, y, z))].push_back(id);
+  Level& lv = level(flat, l);
+  entries_[id].listPos = static_cast<uint32_t>(lv.ids.size());
+  lv.ids.push_back(id);
+  populated_[flat ? 1 : 0] |= 1u << l;
+  if (!lv.boundsDirty) {
+    if (lv.ids.size() == 1) {
+      lv.bounds = fat;
+    } else {
+      lv.bounds.lo = Vec3::min(lv.bounds.lo, fat.lo);
+      lv.bounds.hi = Vec3::max(lv.bounds.hi, fat.hi);
+    }
+  }
+}
+
+void HashGrid::erase(uint32_t id) {
+  if (!contains(id)) return;
+  Entry& e = entries_[id];
+  int l = e.level;
+  for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
+    for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
+      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) {
+        int32_t ci = find(keyOf(e.flat, l, x, y, z));
+        if (ci < 0) continue;
+        auto& v = cells_[ci];
+        auto it = std::find(v.begin(), v.end(), id);
+        if (it != v.end()) {
+          *it = v.back();
+          v.pop_back();
+        }
+      }
+  Level& lv = level(e.flat, l);
+  uint32_t last = lv.ids.back();
+  lv.ids[e.listPos] = last;
+  entries_[last].listPos = e.listPos;
+  lv.ids.pop_back();
+  if (lv.ids.empty()) populated_[e.flat ? 1 : 0] &= ~(1u << l);
+  if (++lv.erasedSince > lv.ids.size()) lv.boundsDirty = true;
+  e.level = -1;
+}
+
+void HashGrid::refreshBounds(Level& lv) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  Aabb b{{inf, inf, inf}, {-inf, -inf, -inf}};
+  for (uint32_t id : lv.ids) {
+    b.lo = Vec3::min(b.lo, entries_[id].fat.lo);
+    b.hi = Vec3::max(b.hi, entries_[id].fat.hi);
+  }
+  lv.bounds = b;
+  lv.boundsDirty = false;
+  lv.erasedSince = 0;
+}
+
+}  // namespace eng::physics

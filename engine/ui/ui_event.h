@@ -1,0 +1,80 @@
+#pragma once
+// A widget's own callback list (a button's click, a toggle's change...). Unlike a class-wide
+// eng::Event it is a plain member: it is copied with its widget when a template is
+// instantiated. Listeners bound to an owner are never called once the owner is destroyed.
+// Invoking walks the listeners present when it began; ones removed meanwhile are skipped.
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "engine/core/object.h"
+
+namespace eng {
+
+using ListenerToken = uint64_t;
+
+template <class... Args>
+class UIEvent {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  ListenerToken addListener(Fn fn) { return add(ObjectId{}, false, std::move(fn)); }
+  ListenerToken addListener(const Object* owner, Fn fn) { return add(owner->id(), true, std::move(fn)); }
+  bool removeListener(ListenerToken t) {
+    for (auto& e : entries_)
+      if (!e.dead && e.token == t) {
+        e.dead = true;
+        settle();
+        return true;
+      }
+    return false;
+  }
+  void removeAllListeners() {
+    for (auto& e : entries_) e.dead = true;
+    settle();
+  }
+  [[nodiscard]] int listenerCount() const {
+    int n = 0;
+    for (auto& e : entries_)
+      if (!e.dead && (!e.hasOwner || detail::registry().resolve(e.owner) != nullptr)) ++n;
+    return n;
+  }
+
+  void invoke(Args... args) {
+    size_t n = entries_.size();
+    ++depth_;
+    for (size_t i = 0; i < n; ++i) {
+      auto& e = entries_[i];
+      if (e.dead) continue;
+      if (e.hasOwner && detail::registry().resolve(e.owner) == nullptr) {
+        e.dead = true;
+        continue;
+      }
+      e.fn(args...);
+    }
+    --depth_;
+    settle();
+  }
+
+ private:
+  struct Entry {
+    ObjectId owner;
+    bool hasOwner = false;
+    bool dead = false;
+    ListenerToken token = 0;
+    Fn fn;
+  };
+  ListenerToken add(ObjectId owner, bool hasOwner, Fn fn) {
+    entries_.push_back(Entry{owner, hasOwner, false, ++next_, std::move(fn)});
+    return next_;
+  }
+  void settle() {
+    if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+  }
+
+  std::deque<Entry> entries_;
+  int depth_ = 0;
+  ListenerToken next_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#include "game/character/jump_behaviour.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+
+namespace VANTORIX::CharacterController3 {
+
+void JumpBehaviour::Init() {
+  CanControl(false);
+  jumpInput = std::make_shared<JumpInput>(jumpDelay);
+  isPerformingJump = false;
+  intercept = 0;
+}
+
+void JumpBehaviour::DoUpdate() {
+  if (!CanControl() || !jumpInput) return;
+  if (jumpInput->CanJmp()) {
+    intercept = 0;
+    isPerformingJump = true;
+  }
+}
+
+void JumpBehaviour::DoPhysicsStep() {
+  if (!CanControl() || !isPerformingJump) return;
+  auto* c = character();
+  if (c == nullptr) return;
+  // The model object: the one carrying the character's animation controller.
+  eng::Animator* a = c->Animator();
+  eng::Transform& model = a ? a->transform() : c->transform();
+  currentPosition = model.position();
+  intercept = std::min(intercept + eng::Time::deltaTime(), jumpDelay);
+  const float t = jumpDelay > 0 ? intercept / jumpDelay : 1.0f;
+  currentPosition.y = jumpPower * (animationCurve ? animationCurve(t) : 0.0f);
+  model.setPosition(currentPosition);
+  if (intercept >= jumpDelay) isPerformingJump = false;
+}
+
+}  // namespace VANTORIX::CharacterController3

@@ -1,0 +1,19 @@
+#pragma once
+// Sideways swerve while the path mover carries the character forward: the "Horizontal" axis
+// moves the character's local x (in its carrier's frame), clamped every controlled frame.
+#include "game/character/character_behaviour.h"
+
+namespace VANTORIX::CharacterController3 {
+
+class SwerveBehavior : public CharacterBehaviour {
+ public:
+  static constexpr const char* kAxis = "Horizontal";
+
+  float moveSpeed = 3;  // units per second at full axis value
+
+  void Init() override;
+  void DoUpdate() override;
+  void DoPhysicsStep() override {}
+};
+
+}  // namespace VANTORIX::CharacterController3

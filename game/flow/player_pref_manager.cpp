@@ -1,0 +1,32 @@
+#include "game/flow/player_pref_manager.h"
+
+#include "engine/prefs/prefs.h"
+
+namespace game {
+
+std::string PlayerPrefManager::GetSceneName() { return eng::SceneManager::activeScene().name; }
+
+int PlayerPrefManager::GetLevelNumber(std::string_view sceneName) {
+  return eng::Prefs::getInt(PrefKeys::SceneLevel(sceneName));
+}
+
+void PlayerPrefManager::SetLevelNumber(std::string_view sceneName) {
+  const std::string key = PrefKeys::SceneLevel(sceneName);
+  eng::Prefs::setInt(key, eng::Prefs::getInt(key) + 1);
+}
+
+int PlayerPrefManager::Coins() { return eng::Prefs::getInt(PrefKeys::Coin); }
+void PlayerPrefManager::Coins(int value) { eng::Prefs::setInt(PrefKeys::Coin, value); }
+
+int PlayerPrefManager::MergeInsect() { return eng::Prefs::getInt(PrefKeys::MergeLevel); }
+void PlayerPrefManager::MergeInsect(int value) { eng::Prefs::setInt(PrefKeys::MergeLevel, value); }
+
+int PlayerPrefManager::OpenWorldInsectSpawnPosition() { return eng::Prefs::getInt(PrefKeys::OpenWorldInsectSpawnPos); }
+void PlayerPrefManager::OpenWorldInsectSpawnPosition(int value) {
+  eng::Prefs::setInt(PrefKeys::OpenWorldInsectSpawnPos, value);
+}
+
+int PlayerPrefManager::FoodCapacity() { return eng::Prefs::getInt(PrefKeys::FoodCapacity); }
+void PlayerPrefManager::FoodCapacity(int value) { eng::Prefs::setInt(PrefKeys::FoodCapacity, value); }
+
+}  // namespace game

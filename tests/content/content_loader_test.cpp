@@ -1,0 +1,178 @@
+#include "content/content_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using content::ContentFile;
+using nlohmann::json;
+
+std::vector<ContentFile> shippedFiles() {
+  std::vector<ContentFile> files;
+  for (auto name : content::kContentFiles) {
+    std::ifstream in(std::filesystem::path(INSECTS_DATA_DIR) / name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    files.push_back(ContentFile{std::string(name), text.str()});
+  }
+  return files;
+}
+
+// The shipped files with one of them changed as a designer might have got it wrong.
+std::vector<ContentFile> withEdit(std::string_view file, const std::function<void(json&)>& edit) {
+  auto files = shippedFiles();
+  for (auto& f : files) {
+    if (f.name != file) continue;
+    json j = json::parse(f.text);
+    edit(j);
+    f.text = j.dump(2);
+  }
+  return files;
+}
+
+TEST(ContentLoader, ShippedContentLoadsWhole) {
+  auto r = content::loadContentDir(INSECTS_DATA_DIR);
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& c = *r.content;
+  ASSERT_EQ(c.models.size(), 35u);
+  for (size_t i = 0; i < c.models.size(); ++i) {
+    EXPECT_EQ(c.models[i].level, static_cast<int>(i) + 1);
+    if (i > 0) EXPECT_GT(c.models[i].size, c.models[i - 1].size) << "models grow with the level";
+  }
+  EXPECT_GE(c.stages.size(), 8u);
+  EXPECT_FALSE(c.catalogues.insects.empty());
+  EXPECT_FALSE(c.catalogues.fruit.empty());
+  EXPECT_GE(c.start.evolutionCount, 1);
+  EXPECT_GT(c.start.speed, 0);
+  EXPECT_EQ(c.start.torchFill.size(), c.start.torchPercent.size());
+}
+
+TEST(ContentLoader, ReadsPlacementsAsWritten) {
+  auto files = withEdit("stages.json", [](json& j) {
+    json& s = j["stages"][0];
+    s["insects"] = json::array({{{"level", "Level7"}, {"at", 20.5}, {"side", -1.25}}});
+    s["gates"] = json::array({{{"type", "down"}, {"at", 30}, {"side", 1}}});
+  });
+  auto r = content::loadContentFiles(files, "data");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& st = r.content->stages[0];
+  ASSERT_EQ(st.insects.size(), 1u);
+  EXPECT_EQ(st.insects[0].level, game::LevelType::Level7);
+  EXPECT_FLOAT_EQ(st.insects[0].at, 20.5f);
+  EXPECT_FLOAT_EQ(st.insects[0].side, -1.25f);
+  ASSERT_EQ(st.gates.size(), 1u);
+  EXPECT_EQ(st.gates[0].kind, content::GateKind::Down);
+}
+
+struct BadCase {
+  const char* what;
+  const char* file;
+  std::function<void(json&)> edit;
+  const char* expected;  // the message holds this (file and place included)
+};
+
+class ContentLoaderRejects : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ContentLoaderRejects, NamesFileAndPlaceAndHandsOutNothing) {
+  const BadCase& c = GetParam();
+  auto r = content::loadContentFiles(withEdit(c.file, c.edit), "data");
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find(c.expected), std::string::npos) << "message: " << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, ContentLoaderRejects,
+    ::testing::Values(
+        BadCase{"UnknownField", "start.json", [](json& j) { j["speeed"] = 3; },
+                "data/start.json: /speeed: unknown field \"speeed\""},
+        BadCase{"UnknownNestedField", "stages.json", [](json& j) { j["stages"][1]["fruit"][0]["colour"] = "red"; },
+                "data/stages.json: /stages/1/fruit/0/colour: unknown field"},
+        BadCase{"WrongType", "start.json", [](json& j) { j["speed"] = "fast"; },
+                "data/start.json: /speed: expected a number, found a string"},
+        BadCase{"FractionForInteger", "start.json", [](json& j) { j["characterPrice"] = 2.5; },
+                "data/start.json: /characterPrice: expected an integer"},
+        BadCase{"MissingField", "models.json", [](json& j) { j["models"][3].erase("size"); },
+                "data/models.json: /models/3: missing field \"size\""},
+        BadCase{"UnknownLevelType", "stages.json", [](json& j) { j["stages"][2]["insects"][0]["level"] = "Level36"; },
+                "data/stages.json: /stages/2/insects/0/level: unknown level type \"Level36\""},
+        BadCase{"UnknownCatalogueLevelType", "catalogues.json", [](json& j) { j["fruit"][0]["levelType"] = "Lvl1"; },
+                "data/catalogues.json: /fruit/0/levelType: unknown level type"},
+        BadCase{"ShortPath", "stages.json", [](json& j) { j["stages"][3]["path"] = json::array({json::array({0, 0})}); },
+                "data/stages.json: /stages/3/path: a path needs at least two points (has 1)"},
+        BadCase{"PlacementPastPathEnd", "stages.json", [](json& j) { j["stages"][0]["fruit"][0]["at"] = 5000; },
+                "data/stages.json: /stages/0/fruit/0/at: 5000 is past the end of the path"},
+        BadCase{"OutsideLane", "stages.json", [](json& j) { j["stages"][0]["fruit"][0]["side"] = 4; },
+                "data/stages.json: /stages/0/fruit/0/side: 4 is outside the insect's lane"},
+        BadCase{"StaircaseNotRising", "stages.json",
+                [](json& j) { j["stages"][4]["endPoint"]["steps"] = json::array({"Level2", "Level2"}); },
+                "data/stages.json: /stages/4/endPoint/steps/1: the staircase's steps must rise"},
+        BadCase{"UnknownGateType", "stages.json", [](json& j) { j["stages"][1]["gates"][0]["type"] = "sideways"; },
+                "data/stages.json: /stages/1/gates/0/type: unknown gate type"},
+        BadCase{"NoCatalogueEntryForLevel", "catalogues.json",
+                [](json& j) {
+                  j["fruit"] = json::array({{{"levelType", "Level9"}, {"name", "Fig"}, {"shape", "sphere"},
+                                             {"size", 0.5}, {"colour", "#aa00aa"}}});
+                },
+                "data/stages.json: /stages/0/fruit/0/level: no fruit of Level1 in data/catalogues.json"},
+        BadCase{"ModelMissing", "models.json", [](json& j) { j["models"].erase(j["models"].size() - 1); },
+                "data/models.json: /models: has 34 models, expected 35"},
+        BadCase{"ModelOutOfOrder", "models.json", [](json& j) { std::swap(j["models"][0], j["models"][1]); },
+                "data/models.json: /models/0/level: expected level 1 here"},
+        BadCase{"BadColour", "models.json", [](json& j) { j["models"][0]["colour"] = "#12345"; },
+                "data/models.json: /models/0/colour: expected a colour"},
+        BadCase{"TorchLengthsDiffer", "start.json", [](json& j) { j["torchPercent"].erase(0); },
+                "data/start.json: /torchPercent: needs as many entries as torchFill"},
+        BadCase{"TooFewStages", "stages.json",
+                [](json& j) { j["stages"] = json::array({j["stages"][0], j["stages"][1]}); },
+                "data/stages.json: /stages: at least 5 stages are needed (has 2)"},
+        BadCase{"NotAnObject", "catalogues.json", [](json& j) { j = json::array(); },
+                "data/catalogues.json: /: expected an object, found an array"}),
+    [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.what); });
+
+TEST(ContentLoader, SyntaxErrorNamesLineAndColumn) {
+  auto files = shippedFiles();
+  files[0].text = "{\n  \"evolutionCount\": 1,\n  \"speed\": ,\n}";
+  auto r = content::loadContentFiles(files, "data");
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("data/start.json: line 3, column 12: not valid JSON"), std::string::npos) << r.error;
+}
+
+TEST(ContentLoader, MissingFileIsNamed) {
+  auto files = shippedFiles();
+  std::erase_if(files, [](const ContentFile& f) { return f.name == "catalogues.json"; });
+  auto r = content::loadContentFiles(files, "data");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error, "data/catalogues.json: the file is missing");
+
+  auto dir = std::filesystem::temp_directory_path() / "insects_content_missing";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const auto& f : shippedFiles())
+    if (f.name != "models.json") std::ofstream(dir / f.name) << f.text;
+  auto d = content::loadContentDir(dir);
+  EXPECT_FALSE(d.ok());
+  EXPECT_EQ(d.error, (dir / "models.json").string() + ": the file is missing or cannot be read");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ContentLoader, LevelTypeNames) {
+  struct Case {
+    const char* text;
+    int level;  // 0: not a level type
+  };
+  for (Case c : {Case{"Level1", 1}, Case{"Level35", 35}, Case{"Level36", 0}, Case{"Level0", 0}, Case{"Level07", 0},
+                 Case{"level5", 0}, Case{"Level", 0}, Case{"Level5x", 0}, Case{"", 0}}) {
+    auto t = content::parseLevelType(c.text);
+    EXPECT_EQ(t ? static_cast<int>(*t) : 0, c.level) << c.text;
+  }
+  EXPECT_STREQ(content::levelTypeName(game::LevelType::Level12), "Level12");
+}
+
+}  // namespace

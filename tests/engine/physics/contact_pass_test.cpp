@@ -1,0 +1,317 @@
+// The contact pass: enter/stay/exit per pair, the contact rules, and the broad phase checked
+// against an all-pairs model over many random steps.
+#include "engine/physics/contact_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
+namespace eng::physics {
+namespace {
+
+using Ev = std::tuple<uint32_t, uint32_t, ContactPhase, bool>;  // a, b, phase, trigger
+
+std::vector<Ev> eventsOf(const ContactWorld& w) {
+  std::vector<Ev> out;
+  for (const auto& e : w.events()) out.emplace_back(e.a.index, e.b.index, e.phase, e.trigger);
+  return out;
+}
+
+std::vector<ContactPhase> phasesOf(const ContactWorld& w) {
+  std::vector<ContactPhase> out;
+  for (const auto& e : w.events()) out.push_back(e.phase);
+  return out;
+}
+
+ShapeDesc ball(Vec3 c, float r, bool body, bool trigger = false) {
+  ShapeDesc d;
+  d.placement = Placement::sphere(c, r);
+  d.hasBody = body;
+  d.isTrigger = trigger;
+  return d;
+}
+
+using P = ContactPhase;
+
+TEST(ContactPass, EnterOnceThenStayWhileOverlappingThenExitOnce) {
+  ContactWorld w;
+  ShapeId mover = w.add(ball({-5, 0, 0}, 1, true));
+  ShapeId wall = w.add(ball({0, 0, 0}, 1, false));
+  w.step();
+  EXPECT_TRUE(w.events().empty());
+
+  w.setPlacement(mover, Placement::sphere({-1.5f, 0, 0}, 1));
+  w.step();
+  ASSERT_EQ(phasesOf(w), std::vector<P>{P::Enter});
+  EXPECT_EQ(w.events()[0].a, mover);
+  EXPECT_EQ(w.events()[0].b, wall);
+  EXPECT_FALSE(w.events()[0].trigger);
+
+  // Still overlapping, moved or not.
+  w.step();
+  EXPECT_EQ(phasesOf(w), std::vector<P>{P::Stay});
+  w.setPlacement(mover, Placement::sphere({-1.2f, 0.3f, 0}, 1));
+  w.step();
+  EXPECT_EQ(phasesOf(w), std::vector<P>{P::Stay});
+
+  w.setPlacement(mover, Placement::sphere({-2.5f, 0, 0}, 1));
+  w.step();
+  EXPECT_EQ(phasesOf(w), std::vector<P>{P::Exit});
+  w.step();
+  EXPECT_TRUE(w.events().empty());
+
+  // A teleport straight through in one step never overlaps at a step: nothing at all.
+  w.setPlacement(mover, Placement::sphere({5, 0, 0}, 1));
+  w.step();
+  EXPECT_TRUE(w.events().empty());
+}
+
+TEST(ContactPass, DisabledOrRemovedShapeEndsItsContactsWithoutExit) {
+  ContactWorld w;
+  ShapeId a = w.add(ball({0, 0, 0}, 1, true));
+  ShapeId b = w.add(ball({1, 0, 0}, 1, false));
+  ShapeId c = w.add(ball({-1, 0, 0}, 1, false, true));
+  w.step();
+  ASSERT_EQ(w.events().size(), 2u);
+
+  w.setEnabled(b, false);
+  w.step();
+  ASSERT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, c.index, P::Stay, true}}));
+
+  // Back on while still overlapping: a new contact.
+  w.setEnabled(b, true);
+  w.step();
+  EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, b.index, P::Enter, false}, {a.index, c.index, P::Stay, true}}));
+
+  // Off and on again between two steps still ends the old contact and starts a new one.
+  w.setEnabled(b, false);
+  w.setEnabled(b, true);
+  w.step();
+  EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, b.index, P::Enter, false}, {a.index, c.index, P::Stay, true}}));
+
+  w.remove(c);
+  EXPECT_FALSE(w.valid(c));
+  w.step();
+  EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, b.index, P::Stay, false}}));
+
+  // The freed slot is reused by a new shape elsewhere: no exit for the old one, no contact for the new.
+  ShapeId d = w.add(ball({30, 0, 0}, 1, true));
+  EXPECT_EQ(d.index, c.index);
+  EXPECT_NE(d, c);
+  w.step();
+  EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, b.index, P::Stay, false}}));
+
+  // A stale id changes nothing.
+  w.setPlacement(c, Placement::sphere({0, 0, 0}, 1));
+  w.setEnabled(c, false);
+  w.remove(c);
+  w.step();
+  EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, b.index, P::Stay, false}}));
+
+  // Removed and its slot reused in the same spot between two steps: the old contact ends silently, the
+  // new shape enters.
+  w.remove(b);
+  ShapeId e = w.add(ball({1, 0, 0}, 1, false));
+  ASSERT_EQ(e.index, b.index);
+  w.step();
+  EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, e.index, P::Enter, false}}));
+}
+
+TEST(ContactPass, PairsWithoutABodyOnEitherSideReportNothing) {
+  ContactWorld w;
+  ShapeId a = w.add(ball({0, 0, 0}, 1, false));
+  w.add(ball({1, 0, 0}, 1, false, true));
+  w.step();
+  w.step();
+  EXPECT_TRUE(w.events().empty());
+
+  // A body arriving on one side starts the contact; leaving ends it with an exit.
+  w.setHasBody(a, true);
+  w.step();
+  EXPECT_EQ(phasesOf(w), std::vector<P>{P::Enter});
+  w.step();
+  EXPECT_EQ(phasesOf(w), std::vector<P>{P::Stay});
+  w.setHasBody(a, false);
+  w.step();
+  EXPECT_EQ(phasesOf(w), std::vector<P>{P::Exit});
+  w.step();
+  EXPECT_TRUE(w.events().empty());
+}
+
+TEST(ContactPass, TriggerOnEitherSideMakesATriggerContact) {
+  struct Case {
+    bool bodyA, triggerA, bodyB, triggerB;
+    bool reported, trigger;
+  };
+  const Case cases[] = {
+      {true, false, false, false, true, false}, {false, false, true, false, true, false},
+      {true, true, false, false, true, true},   {true, false, false, true, true, true},
+      {true, true, true, true, true, true},     {true, false, true, false, true, false},
+      {false, true, false, true, false, false}, {false, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    ContactWorld w;
+    w.add(ball({0, 0, 0}, 1, c.bodyA, c.triggerA));
+    w.add(ball({0, 1.5f, 0}, 1, c.bodyB, c.triggerB));
+    w.step();
+    SCOPED_TRACE(testing::Message() << "body " << c.bodyA << c.bodyB << " trigger " << c.triggerA << c.triggerB);
+    ASSERT_EQ(w.events().size(), c.reported ? 1u : 0u);
+    if (c.reported) {
+      EXPECT_EQ(w.events()[0].trigger, c.trigger);
+    }
+  }
+}
+
+TEST(ContactPass, TurningIntoATriggerMidContactExitsTheSolidContactAndEntersATriggerOne) {
+  ContactWorld w;
+  ShapeId a = w.add(ball({0, 0, 0}, 1, true));
+  w.add(ball({1, 0, 0}, 1, false));
+  w.step();
+  w.setTrigger(a, true);
+  w.step();
+  ASSERT_EQ(w.events().size(), 2u);
+  EXPECT_EQ(w.events()[0].phase, P::Exit);
+  EXPECT_FALSE(w.events()[0].trigger);
+  EXPECT_EQ(w.events()[1].phase, P::Enter);
+  EXPECT_TRUE(w.events()[1].trigger);
+}
+
+TEST(ContactPass, FlatBoxesMeetOnlyFlatBoxes) {
+  ContactWorld w;
+  ShapeDesc flat;
+  flat.placement = Placement::box2D({0, 0}, {1, 1});
+  flat.hasBody = true;
+  flat.isTrigger = true;
+  ShapeId a = w.add(flat);
+  flat.placement = Placement::box2D({1.5f, 0.5f}, {1, 1}, 30);
+  flat.hasBody = false;
+  ShapeId b = w.add(flat);
+  w.add(ball({0, 0, 0}, 2, true));  // same spot in 3D space
+  w.step();
+  EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{a.index, b.index, P::Enter, true}}));
+}
+
+TEST(ContactPass, EventsComeSortedByPairAndLargeShapesMeetSmallOnes) {
+  ContactWorld w;
+  ShapeDesc ground;
+  ground.placement = Placement::box({0, -1, 0}, {500, 1, 500});
+  ShapeId g = w.add(ground);
+  std::vector<ShapeId> balls;
+  for (int i = 0; i < 20; ++i) balls.push_back(w.add(ball({i * 40.0f - 400, 0.2f, (i % 5) * 90.0f - 200}, 0.3f, true)));
+  w.step();
+  ASSERT_EQ(w.events().size(), balls.size());
+  for (size_t i = 0; i < balls.size(); ++i) {
+    EXPECT_EQ(w.events()[i].a, g);
+    EXPECT_EQ(w.events()[i].b, balls[i]);
+  }
+}
+
+// A model of the rules over all pairs, fed the same changes as the world.
+struct Model {
+  std::map<uint64_t, bool> touching;  // pair -> trigger
+  std::set<uint32_t> purged;          // indices disabled or removed since the last step
+
+  std::vector<Ev> step(const ContactWorld& w) {
+    std::vector<uint64_t> keys;
+    std::vector<bool> trig;
+    w.bruteForcePairs(keys, trig);
+    std::map<uint64_t, bool> now;
+    for (size_t i = 0; i < keys.size(); ++i) now[keys[i]] = trig[i];
+    std::vector<Ev> out;
+    std::set<uint64_t> all;
+    for (auto& [k, t] : touching) all.insert(k);
+    for (auto& [k, t] : now) all.insert(k);
+    for (uint64_t k : all) {
+      uint32_t a = static_cast<uint32_t>(k >> 32), b = static_cast<uint32_t>(k);
+      bool gone = purged.count(a) || purged.count(b);
+      auto was = touching.find(k);
+      auto is = now.find(k);
+      bool had = was != touching.end() && !gone;
+      if (had && is != now.end() && was->second == is->second) {
+        out.emplace_back(a, b, P::Stay, is->second);
+        continue;
+      }
+      if (had) out.emplace_back(a, b, P::Exit, was->second);
+      if (is != now.end()) out.emplace_back(a, b, P::Enter, is->second);
+    }
+    touching = std::move(now);
+    purged.clear();
+    return out;
+  }
+};
+
+Placement randomPlacement(std::mt19937& rng, float spread) {
+  std::uniform_real_distribution<float> pos(-spread, spread), size(0.2f, 2.0f), ang(0, 360), u(0, 1);
+  Vec3 c{pos(rng), pos(rng) * 0.3f, pos(rng)};
+  float pick = u(rng);
+  if (pick < 0.4f) return Placement::sphere(c, size(rng));
+  if (pick < 0.65f) return Placement::box(c, {size(rng), size(rng), size(rng)}, Quat::euler(ang(rng), ang(rng), ang(rng)));
+  if (pick < 0.9f)
+    return Placement::capsule(c, size(rng) * 0.5f, size(rng) * 3, static_cast<int>(u(rng) * 3),
+                              Quat::euler(ang(rng), ang(rng), ang(rng)));
+  return Placement::box2D({c.x, c.z}, {size(rng), size(rng)}, ang(rng));
+}
+
+Placement nudged(std::mt19937& rng, Placement p, float by) {
+  std::uniform_real_distribution<float> d(-by, by);
+  p.centre += Vec3{d(rng), d(rng), d(rng)};
+  if (p.kind == ShapeKind::Box2D) p.centre.z = 0;
+  p.rotation = (Quat::euler(d(rng) * 10, d(rng) * 10, d(rng) * 10) * p.rotation).normalized();
+  return p;
+}
+
+TEST(ContactPass, BroadPhaseMatchesAllPairsOverManyRandomSteps) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(0, 1);
+    ContactWorld w;
+    Model model;
+    std::vector<ShapeId> ids;
+    const float spread = 14;
+    auto addOne = [&] {
+      ShapeDesc d;
+      d.placement = randomPlacement(rng, spread);
+      d.hasBody = u(rng) < 0.5f;
+      d.isTrigger = u(rng) < 0.3f;
+      d.enabled = u(rng) < 0.95f;
+      ids.push_back(w.add(d));
+    };
+    for (int i = 0; i < 250; ++i) addOne();
+    for (int step = 0; step < 150; ++step) {
+      for (size_t k = 0; k < ids.size(); ++k) {
+        ShapeId id = ids[k];
+        float r = u(rng);
+        if (r < 0.25f) {
+          w.setPlacement(id, nudged(rng, w.desc(id).placement, 0.3f));
+        } else if (r < 0.27f) {
+          w.setPlacement(id, randomPlacement(rng, spread));  // teleport, maybe another kind
+        } else if (r < 0.285f) {
+          bool on = !w.desc(id).enabled;
+          w.setEnabled(id, on);
+          if (!on) model.purged.insert(id.index);
+        } else if (r < 0.295f) {
+          w.setTrigger(id, !w.desc(id).isTrigger);
+        } else if (r < 0.305f) {
+          w.setHasBody(id, !w.desc(id).hasBody);
+        } else if (r < 0.312f) {
+          if (w.desc(id).enabled) model.purged.insert(id.index);
+          w.remove(id);
+          ids[k] = ids.back();
+          ids.pop_back();
+          addOne();
+        }
+      }
+      w.step();
+      std::vector<Ev> expected = model.step(w);
+      ASSERT_EQ(eventsOf(w), expected) << "step " << step;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace eng::physics
