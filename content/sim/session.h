@@ -15,7 +15,7 @@
 namespace content::sim {
 
 struct SessionOptions {
-  int stages = 1;
+  int stages = 3;
   std::filesystem::path saveFile;  // empty: a fresh save kept in memory only
   uint32_t seed = 1;
   bool quiet = false;

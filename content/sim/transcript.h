@@ -19,11 +19,12 @@ struct StateLine {
 struct StageRow {
   int stage = 0;  // shown stage number (saved index + 1)
   std::string name;
-  std::string result;  // "Complete", "Fail" or "Timeout"
+  std::string result;  // "Complete", "Fail", "Stuck" (path ended, level did not) or "Timeout"
   int evolutionStart = 0;
   int evolutionEnd = 0;
   int coinsGained = 0;
   double time = 0;  // game seconds from tap to play to the end
+  int coinsStart = 0;  // the balance when the stage began (not printed)
 };
 
 class Transcript {

@@ -6,6 +6,11 @@ namespace eng {
 
 Component::Component(const Component& o) : Object(o), receivesFrames_(o.receivesFrames_), enabled_(o.enabled_) {}
 
+// Out of line so a file that includes only component.h still links.
+Transform& Component::transform() const { return go_->transform(); }
+const std::string& Component::name() const { return go_->name(); }
+bool Component::compareTag(std::string_view tag) const { return go_->compareTag(tag); }
+
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

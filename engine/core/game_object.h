@@ -166,9 +166,6 @@ std::vector<T*> findObjectsOfType(bool includeInactive = false) {
 }
 
 // Component conveniences that need the full GameObject.
-inline Transform& Component::transform() const { return go_->transform(); }
-inline const std::string& Component::name() const { return go_->name(); }
-inline bool Component::compareTag(std::string_view tag) const { return go_->compareTag(tag); }
 template <class T>
 T* Component::getComponent() const {
   return go_->getComponent<T>();

@@ -19,32 +19,23 @@ ContactWorld::ContactWorld() : ContactWorld(Config{}) {}
 
 ContactWorld::ContactWorld(const Config& cfg) : cfg_(cfg), grid_(cfg.baseCell) {}
 
-void ContactWorld::mark(uint32_t i, uint8_t bits) {
-  uint8_t& m = hot_[i].marks;
-  if (!(m & kListed)) {
-    marked_.push_back(i);
-    bits |= kListed;
-  }
-  m |= bits;
-}
-
 void ContactWorld::place(uint32_t i, const Placement& p) {
   Geom& g = slots_[i].geom = makeGeom(p);
-  float r = 0;
+  Hot& h = hot_[i];
+  h.c = g.c;
   switch (p.kind) {
     case ShapeKind::Sphere:
-      r = g.r;
+      h.r = g.r;
       break;
     case ShapeKind::Box:
     case ShapeKind::Box2D:
-      r = g.he.magnitude();
+      h.r = g.he.magnitude();
       break;
     case ShapeKind::Capsule:
-      r = g.he.x + g.r;
+      h.r = g.he.x + g.r;
       break;
   }
-  ball_[i] = {g.c, r};
-  hot_[i].kind = p.kind;
+  h.kind = p.kind;
   setFlag(i, kFlat, p.kind == ShapeKind::Box2D);
 }
 
@@ -56,12 +47,12 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
   } else {
     i = static_cast<uint32_t>(hot_.size());
     hot_.emplace_back();
-    ball_.emplace_back();
     slots_.emplace_back();
+    cold_.emplace_back();
     edges_.emplace_back();
+    if (marked_.size() * 64 < hot_.size()) marked_.push_back(0);
   }
-  slots_[i].desc = desc;
-  slots_[i].desc.layer &= 31;
+  cold_[i] = {static_cast<uint8_t>(desc.layer & 31), desc.userId};
   Hot& h = hot_[i];
   h.flags = static_cast<uint8_t>(kLive | (desc.enabled ? kEnabled : 0) | (desc.hasBody ? kBody : 0) |
                                  (desc.isTrigger ? kTrig : 0));
@@ -74,36 +65,47 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
 void ContactWorld::remove(ShapeId id) {
   if (!valid(id)) return;
   uint32_t i = id.index;
-  grid_.erase(i);
+  unbin(i);
   dropEdges(i);
-  mark(i, kDirty);
   Hot& h = hot_[i];
-  h.marks &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
   h.flags = 0;
+  h.marks &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
   if (++h.gen == 0) h.gen = 1;
   free_.push_back(i);
   --live_;
 }
 
-const ShapeDesc& ContactWorld::desc(ShapeId id) const {
-  assert(valid(id) && "ContactWorld::desc needs a live shape id");
-  return slots_[id.index].desc;
+ShapeInfo ContactWorld::info(ShapeId id) const {
+  assert(valid(id) && "ContactWorld::info needs a live shape id");
+  const Hot& h = hot_[id.index];
+  return {h.kind, cold_[id.index].layer, (h.flags & kTrig) != 0, (h.flags & kEnabled) != 0,
+          (h.flags & kBody) != 0, cold_[id.index].userId};
 }
 
 void ContactWorld::setPlacement(ShapeId id, const Placement& p) {
   if (!valid(id)) return;
-  uint32_t i = id.index;
+  const uint32_t i = id.index;
+  Hot& h = hot_[i];
   Slot& s = slots_[i];
-  bool kindChanged = s.desc.placement.kind != p.kind;
-  s.desc.placement = p;
-  place(i, p);
+  const bool kindChanged = h.kind != p.kind;
+  Aabb t;
+  if (p.kind == ShapeKind::Sphere && !kindChanged) {
+    // The common move, kept short.
+    const float r = std::fabs(p.radius);
+    s.geom.c = h.c = p.centre;
+    s.geom.r = h.r = r;
+    t = {p.centre - Vec3{r, r, r}, p.centre + Vec3{r, r, r}};
+  } else {
+    place(i, p);
+    t = bounds(p.kind, s.geom);
+  }
   uint8_t bits = kDirty;
-  if (s.desc.enabled) {
-    if (kindChanged || !inGrid(i)) {
+  const uint8_t flags = h.flags;
+  if (flags & kEnabled) {
+    if (kindChanged || !(flags & kInGrid)) {
       bits |= kNeedsGrid;
     } else {
       // Re-bin when the shape leaves its fat bounds, or when they have become far too loose.
-      const Aabb t = bounds(p.kind, s.geom);
       const Aabb& f = s.fat;
       if (!f.contains(t)) {
         bits |= kNeedsGrid;
@@ -121,62 +123,62 @@ void ContactWorld::setPlacement(ShapeId id, const Placement& p) {
 
 void ContactWorld::setEnabled(ShapeId id, bool on) {
   if (!valid(id)) return;
-  uint32_t i = id.index;
-  ShapeDesc& d = slots_[i].desc;
-  if (d.enabled == on) return;
-  d.enabled = on;
+  const uint32_t i = id.index;
+  if (((hot_[i].flags & kEnabled) != 0) == on) return;
   setFlag(i, kEnabled, on);
   if (on) {
     mark(i, kDirty | kNeedsGrid);
   } else {
-    grid_.erase(i);
+    unbin(i);
     dropEdges(i);
-    mark(i, kDirty);
     hot_[i].marks &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
   }
 }
 
 void ContactWorld::setTrigger(ShapeId id, bool on) {
-  if (!valid(id) || slots_[id.index].desc.isTrigger == on) return;
-  slots_[id.index].desc.isTrigger = on;
+  if (!valid(id) || ((hot_[id.index].flags & kTrig) != 0) == on) return;
   setFlag(id.index, kTrig, on);
   mark(id.index, kDirty);
 }
 
 void ContactWorld::setLayer(ShapeId id, uint8_t layer) {
-  if (valid(id)) slots_[id.index].desc.layer = layer & 31;
+  if (valid(id)) cold_[id.index].layer = layer & 31;
 }
 
 void ContactWorld::setHasBody(ShapeId id, bool on) {
-  if (!valid(id) || slots_[id.index].desc.hasBody == on) return;
-  ShapeDesc& d = slots_[id.index].desc;
-  d.hasBody = on;
+  if (!valid(id) || ((hot_[id.index].flags & kBody) != 0) == on) return;
   setFlag(id.index, kBody, on);
   // Pairs with bodiless shapes were never cached: gaining a body has to look for them.
-  mark(id.index, on && d.enabled ? kDirty | kNeedsGrid : kDirty);
+  mark(id.index, on && (hot_[id.index].flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
 }
 
 void ContactWorld::setUserId(ShapeId id, uint64_t user) {
-  if (valid(id)) slots_[id.index].desc.userId = user;
+  if (valid(id)) cold_[id.index].userId = user;
 }
 
 void ContactWorld::rebin(uint32_t i) {
   Slot& s = slots_[i];
   const Aabb t = bounds(hot_[i].kind, s.geom);
-  float ext = std::max({t.hi.x - t.lo.x, t.hi.y - t.lo.y, t.hi.z - t.lo.z});
-  float m = std::clamp(ext * cfg_.marginFraction, cfg_.minMargin, cfg_.maxMargin);
+  const float ext = std::max({t.hi.x - t.lo.x, t.hi.y - t.lo.y, t.hi.z - t.lo.z});
+  const float m = std::clamp(ext * cfg_.marginFraction, cfg_.minMargin, cfg_.maxMargin);
   s.fat = t.grown(m);
   grid_.insert(i, s.fat, hot_[i].kind == ShapeKind::Box2D);
+  hot_[i].flags |= kInGrid;
   hot_[i].marks |= kRebinned;
 }
 
+void ContactWorld::unbin(uint32_t i) {
+  grid_.erase(i);
+  hot_[i].flags &= static_cast<uint8_t>(~kInGrid);
+}
+
 void ContactWorld::syncGrid() {
-  for (uint32_t i : marked_) {
+  forEachMarked([&](uint32_t i) {
     Hot& h = hot_[i];
-    if (!(h.marks & kNeedsGrid)) continue;
+    if (!(h.marks & kNeedsGrid)) return;
     h.marks &= static_cast<uint8_t>(~kNeedsGrid);
     if ((h.flags & (kLive | kEnabled)) == (kLive | kEnabled)) rebin(i);
-  }
+  });
 }
 
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
@@ -206,18 +208,16 @@ void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
 void ContactWorld::dropEdges(uint32_t i) {
   auto& ei = edges_[i];
   while (!ei.empty()) {
-    const Edge& e = ei.back();
-    if (e.state & kTouching) ended_.push_back(pairKey(i, e.other));
+    if (ei.back().state & kTouching) ended_.push_back(pairKey(i, ei.back().other));
     removeEdge(i, static_cast<uint32_t>(ei.size() - 1));
   }
 }
 
 bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
-  const auto& ea = edges_[a];
-  const auto& eb = edges_[b];
-  const auto& shorter = ea.size() <= eb.size() ? ea : eb;
-  const uint32_t want = ea.size() <= eb.size() ? b : a;
-  for (const Edge& e : shorter)
+  const bool aShorter = edges_[a].size() <= edges_[b].size();
+  const auto& list = edges_[aShorter ? a : b];
+  const uint32_t want = aShorter ? b : a;
+  for (const Edge& e : list)
     if (e.other == want) return true;
   return false;
 }
@@ -229,59 +229,57 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
   changes_.push_back({pairKey(a, b), hot_[a].gen, hot_[b].gen, from, to});
 }
 
-void ContactWorld::step() {
-  syncGrid();
-  changes_.clear();
-
-  // 1. Edges of changed shapes: test again. An edge with both sides changed is tested from both;
-  //    the second test finds the state already updated. Ball-ball is decided without a branch on
-  //    the outcome, which the shapes' scatter would make unpredictable.
-  for (uint32_t i : marked_) {
-    const Hot hi = hot_[i];
-    if (!(hi.marks & kDirty) || (hi.flags & (kLive | kEnabled)) != (kLive | kEnabled)) continue;
-    const Ball bi = ball_[i];
-    auto& ei = edges_[i];
-    for (size_t p = 0; p < ei.size();) {
-      const Edge e = ei[p];
-      const Hot ho = hot_[e.other];
-      const uint8_t fl = hi.flags | ho.flags;
-      if (!(fl & kBody) || ((hi.flags ^ ho.flags) & kFlat)) {  // lost its body or changed plane
-        noteChange(i, e.other, e.state, 0);
-        removeEdge(i, static_cast<uint32_t>(p));
-        continue;
-      }
-      const Ball bo = ball_[e.other];
-      const float rr = bi.r + bo.r;
-      bool t = (bi.c - bo.c).sqrMagnitude() <= rr * rr;
-      if (((static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0) & t)
-        t = overlap(hi.kind, slots_[i].geom, ho.kind, slots_[e.other].geom);
-      const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0));
-      if (to != e.state) {
-        noteChange(i, e.other, e.state, to);
-        ei[p].state = to;
-        edges_[e.other][e.back].state = to;
-      }
-      ++p;
+// Tests every edge of i again. An edge with both sides changed is tested from both; the second
+// test finds the state already updated. Ball against ball is decided without a branch on the
+// outcome, which the scatter of the shapes would make unpredictable.
+void ContactWorld::retest(uint32_t i) {
+  const Hot hi = hot_[i];
+  Edge* ei = edges_[i].data();
+  size_t n = edges_[i].size();
+  for (size_t p = 0; p < n; ++p) {
+    const Edge e = ei[p];
+    const Hot& ho = hot_[e.other];
+    const uint8_t fl = hi.flags | ho.flags;
+    if (__builtin_expect(!(fl & kBody) || ((hi.flags ^ ho.flags) & kFlat), 0)) {
+      // Lost its body or changed plane: the edge goes.
+      noteChange(i, e.other, e.state, 0);
+      removeEdge(i, static_cast<uint32_t>(p));
+      ei = edges_[i].data();
+      n = edges_[i].size();
+      --p;
+      continue;
+    }
+    const float rr = hi.r + ho.r;
+    bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
+    if (((static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0) & t)
+      t = overlap(hi.kind, slots_[i].geom, ho.kind, slots_[e.other].geom);
+    const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0));
+    if (__builtin_expect(to != e.state, 0)) {
+      noteChange(i, e.other, e.state, to);
+      ei[p].state = to;
+      edges_[e.other][e.back].state = to;
     }
   }
+}
 
-  // 2. Re-binned shapes: drop edges whose fat bounds parted (never touching ones: fat bounds hold
-  //    the shapes), then add the new neighbours.
-  for (uint32_t i : marked_) {
-    if (!(hot_[i].marks & kRebinned) || !inGrid(i)) continue;
-    const Aabb& fi = grid_.fat(i);
-    auto& ei = edges_[i];
-    for (size_t p = ei.size(); p-- > 0;)
-      if (!(ei[p].state & kTouching) && !fi.overlaps(grid_.fat(ei[p].other))) removeEdge(i, static_cast<uint32_t>(p));
-    grid_.query(fi, hot_[i].kind == ShapeKind::Box2D, [&](uint32_t o) {
-      if (o == i || !eligible(i, o) || !fi.overlaps(grid_.fat(o)) || adjacent(i, o)) return;
-      const uint8_t to = stateOf(i, o);
-      addEdge(i, o, to);
-      noteChange(i, o, 0, to);
-    });
-  }
+// After re-binning i: drops the edges whose fat bounds parted (never touching ones: fat bounds
+// hold the shapes), then adds the new neighbours.
+void ContactWorld::findNeighbours(uint32_t i) {
+  const Aabb& fi = slots_[i].fat;
+  auto& ei = edges_[i];
+  for (size_t p = ei.size(); p-- > 0;)
+    if (!(ei[p].state & kTouching) && !fi.overlaps(slots_[ei[p].other].fat))
+      removeEdge(i, static_cast<uint32_t>(p));
+  grid_.query(fi, hot_[i].kind == ShapeKind::Box2D, [&](uint32_t o) {
+    if (o == i || !eligible(i, o) || adjacent(i, o)) return;
+    const uint8_t to = stateOf(i, o);
+    addEdge(i, o, to);
+    noteChange(i, o, 0, to);
+  });
+}
 
-  // 3. Merge last step's touching pairs with the changes, both sorted by key.
+// Last step's touching pairs and this step's changes, both sorted by key, give this step's events.
+void ContactWorld::mergeEvents() {
   std::sort(changes_.begin(), changes_.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
   std::sort(ended_.begin(), ended_.end());
   const int prevBuf = cur_;
@@ -297,37 +295,76 @@ void ContactWorld::step() {
     while (k < nd && ended_[k] < key) ++k;
     return k < nd && ended_[k] == key;
   };
-  constexpr uint64_t kEnd = ~0ull;  // no real pair has this key: its two indices would be equal
+  constexpr uint64_t kEnd = ~0ull;  // no pair has this key: its two indices would be equal
   for (;;) {
-    while (i < np && prev[i].phase == ContactPhase::Exit) ++i;
-    const uint64_t kp = i < np ? keyOf(prev[i]) : kEnd;
     const uint64_t kc = j < nc ? changes_[j].key : kEnd;
-    if (kp == kEnd && kc == kEnd) break;
-    if (kp < kc) {
-      // Unchanged: still touching, unless a side was disabled or removed.
-      if (nd == 0 || !ended(kp)) {
-        out[w] = prev[i];
+    // The run of unchanged pairs before the next change: each still touches (an exit last step
+    // is left behind), unless a side was disabled or removed.
+    if (nd == 0) {
+      for (; i < np; ++i) {
+        const ContactEvent& e = prev[i];
+        if (keyOf(e) >= kc) break;
+        out[w] = e;
+        out[w].phase = ContactPhase::Stay;
+        w += e.phase != ContactPhase::Exit;
+      }
+    } else {
+      for (; i < np; ++i) {
+        const ContactEvent& e = prev[i];
+        const uint64_t kp = keyOf(e);
+        if (kp >= kc) break;
+        if (e.phase == ContactPhase::Exit || ended(kp)) continue;
+        out[w] = e;
         out[w].phase = ContactPhase::Stay;
         ++w;
       }
-      ++i;
-      continue;
     }
-    const Change& c = changes_[j];
-    const ShapeId a{static_cast<uint32_t>(c.key >> 32), c.genA}, b{static_cast<uint32_t>(c.key), c.genB};
-    if (kp == kc) {
+    if (j == nc) break;
+    const Change& c = changes_[j++];
+    while (i < np && keyOf(prev[i]) == kc && prev[i].phase == ContactPhase::Exit) ++i;
+    if (i < np && keyOf(prev[i]) == kc) {
       // Touching last step and changed now, unless it ended silently and this pair started afresh.
-      if (nd == 0 || !ended(kp)) out[w++] = {prev[i].a, prev[i].b, ContactPhase::Exit, prev[i].trigger};
+      if (nd == 0 || !ended(kc)) out[w++] = {prev[i].a, prev[i].b, ContactPhase::Exit, prev[i].trigger};
       ++i;
     }
-    if (c.to & kTouching) out[w++] = {a, b, ContactPhase::Enter, (c.to & kTriggerPair) != 0};
-    ++j;
+    if (c.to & kTouching)
+      out[w++] = {{static_cast<uint32_t>(c.key >> 32), c.genA}, {static_cast<uint32_t>(c.key), c.genB},
+                  ContactPhase::Enter, (c.to & kTriggerPair) != 0};
   }
   eventCount_[cur_] = w;
-  ended_.clear();
+}
 
-  for (uint32_t m : marked_) hot_[m].marks = 0;
-  marked_.clear();
+void ContactWorld::step() {
+  changes_.clear();
+  // 1. Re-bin what left its fat bounds, and test again the edges of everything that changed.
+  //    The tests are bound by memory latency: the neighbour lists two shapes ahead and the
+  //    neighbours of the next shape are fetched early.
+  dirty_.clear();
+  forEachMarked([&](uint32_t i) {
+    Hot& h = hot_[i];
+    if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) return;
+    if (h.marks & kNeedsGrid) {
+      h.marks &= static_cast<uint8_t>(~kNeedsGrid);
+      rebin(i);
+    }
+    if ((h.marks & kDirty) && !edges_[i].empty()) dirty_.push_back(i);
+  });
+  const size_t nd = dirty_.size();
+  for (size_t k = 0; k < nd; ++k) {
+    if (k + 2 < nd) __builtin_prefetch(edges_[dirty_[k + 2]].data());
+    if (k + 1 < nd)
+      for (const Edge& e : edges_[dirty_[k + 1]]) __builtin_prefetch(&hot_[e.other]);
+    retest(dirty_[k]);
+  }
+  // 2. New neighbours of the re-binned shapes (all of them are in the grid by now).
+  forEachMarked([&](uint32_t i) {
+    if (hot_[i].marks & kRebinned) findNeighbours(i);
+  });
+  // 3. Events.
+  mergeEvents();
+  ended_.clear();
+  forEachMarked([&](uint32_t i) { hot_[i].marks = 0; });
+  std::fill(marked_.begin(), marked_.end(), 0);
 }
 
 void ContactWorld::bruteForcePairs(std::vector<uint64_t>& keysOut, std::vector<bool>& triggerOut) const {
@@ -390,13 +427,13 @@ bool ContactWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
   return found;
 }
 
-size_t ContactWorld::overlapWith(ShapeKind kind, const Geom& g, uint32_t layerMask, bool ignoreTriggers,
+size_t ContactWorld::overlapShape(ShapeKind kind, const Geom& g, uint32_t layerMask, bool ignoreTriggers,
                                  std::vector<ShapeId>& out) {
   out.clear();
   syncGrid();
   Aabb box = bounds(kind, g);
   grid_.query(box, false, [&](uint32_t i) {
-    if (!queryable(i, layerMask, ignoreTriggers) || !grid_.fat(i).overlaps(box)) return;
+    if (!queryable(i, layerMask, ignoreTriggers)) return;
     if (overlap(hot_[i].kind, slots_[i].geom, kind, g)) out.push_back({i, hot_[i].gen});
   });
   std::sort(out.begin(), out.end(), [](ShapeId x, ShapeId y) { return x.index < y.index; });
@@ -405,13 +442,13 @@ size_t ContactWorld::overlapWith(ShapeKind kind, const Geom& g, uint32_t layerMa
 
 size_t ContactWorld::overlapSphere(Vec3 centre, float radius, uint32_t layerMask, bool ignoreTriggers,
                                    std::vector<ShapeId>& out) {
-  return overlapWith(ShapeKind::Sphere, makeGeom(Placement::sphere(centre, radius)), layerMask, ignoreTriggers,
+  return overlapShape(ShapeKind::Sphere, makeGeom(Placement::sphere(centre, radius)), layerMask, ignoreTriggers,
                      out);
 }
 
 size_t ContactWorld::overlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
                                 bool ignoreTriggers, std::vector<ShapeId>& out) {
-  return overlapWith(ShapeKind::Box, makeGeom(Placement::box(centre, halfExtents, rotation)), layerMask,
+  return overlapShape(ShapeKind::Box, makeGeom(Placement::box(centre, halfExtents, rotation)), layerMask,
                      ignoreTriggers, out);
 }
 

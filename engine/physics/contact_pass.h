@@ -23,13 +23,6 @@
 
 namespace eng::physics {
 
-struct ShapeId {
-  uint32_t index = 0;
-  uint32_t gen = 0;  // 0 never names a live shape
-  constexpr bool operator==(const ShapeId&) const = default;
-  explicit constexpr operator bool() const { return gen != 0; }
-};
-
 struct ShapeDesc {
   Placement placement;
   uint8_t layer = 0;  // 0..31
@@ -37,6 +30,14 @@ struct ShapeDesc {
   bool enabled = true;
   bool hasBody = false;  // a body (kinematic too) sits on the shape's object or an ancestor
   uint64_t userId = 0;
+};
+
+// A shape's current settings (its placement lives on as its world form, geom()).
+struct ShapeInfo {
+  ShapeKind kind;
+  uint8_t layer;
+  bool isTrigger, enabled, hasBody;
+  uint64_t userId;
 };
 
 enum class ContactPhase : uint8_t { Enter, Stay, Exit };
@@ -75,7 +76,7 @@ class ContactWorld {
   [[nodiscard]] bool valid(ShapeId id) const {
     return id.index < hot_.size() && hot_[id.index].gen == id.gen && (hot_[id.index].flags & kLive);
   }
-  // Everything but stale ids is ignored by the setters below.
+  // Stale ids are ignored by the setters below.
   void setPlacement(ShapeId id, const Placement& p);
   void setEnabled(ShapeId id, bool on);
   void setTrigger(ShapeId id, bool on);
@@ -83,14 +84,17 @@ class ContactWorld {
   void setHasBody(ShapeId id, bool on);
   void setUserId(ShapeId id, uint64_t user);
 
-  [[nodiscard]] const ShapeDesc& desc(ShapeId id) const;  // id must be valid
+  // These need a valid id.
+  [[nodiscard]] ShapeInfo info(ShapeId id) const;
   [[nodiscard]] const Geom& geom(ShapeId id) const { return slots_[id.index].geom; }
-  [[nodiscard]] uint64_t userId(ShapeId id) const { return slots_[id.index].desc.userId; }
+  [[nodiscard]] uint64_t userId(ShapeId id) const { return cold_[id.index].userId; }
   [[nodiscard]] size_t shapeCount() const { return live_; }
 
   // Finds this step's contacts; the events stay readable until the next step.
   void step();
-  [[nodiscard]] std::span<const ContactEvent> events() const { return {events_[cur_].data(), eventCount_[cur_]}; }
+  [[nodiscard]] std::span<const ContactEvent> events() const {
+    return {events_[cur_].data(), eventCount_[cur_]};
+  }
   [[nodiscard]] size_t cachedPairs() const { return edgeCount_; }
 
   // Queries see the placements as last set, stepped or not. Disabled shapes and flat boxes are not
@@ -104,9 +108,12 @@ class ContactWorld {
                        std::vector<ShapeId>& out);
   size_t overlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, uint32_t layerMask, bool ignoreTriggers,
                     std::vector<ShapeId>& out);
+  // The same for any solid shape in world form.
+  size_t overlapShape(ShapeKind kind, const Geom& g, uint32_t layerMask, bool ignoreTriggers,
+                      std::vector<ShapeId>& out);
 
-  // Pairs of live shapes that touch right now by the contact rules, tested against every other
-  // shape (for tests and checks; O(n^2)).
+  // Pairs of live shapes that touch right now by the contact rules, found by testing every pair
+  // (for tests and checks; O(n^2)).
   void bruteForcePairs(std::vector<uint64_t>& keysOut, std::vector<bool>& triggerOut) const;
 
   static uint64_t pairKey(uint32_t a, uint32_t b) {
@@ -114,57 +121,35 @@ class ContactWorld {
   }
 
  private:
-  // Per-slot data the step touches for every cached pair, kept small (8 bytes).
-  struct Hot {
+  // What the step reads for every neighbour it tests, in 32 bytes: the bounding ball (exact for
+  // spheres), the generation, kind, flags and this step's marks.
+  struct alignas(32) Hot {
+    Vec3 c;
+    float r = 0;
     uint32_t gen = 1;
     ShapeKind kind = ShapeKind::Sphere;
     uint8_t flags = 0;
     uint8_t marks = 0;
   };
-  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16 };
-  // Per-step marks, cleared at the end of each step.
+  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16, kInGrid = 32 };
+  // Marks, cleared at the end of each step.
   enum : uint8_t {
-    kListed = 1,     // in marked_
-    kDirty = 2,      // placement or flags changed: test its pairs again
-    kNeedsGrid = 4,  // has to be (re)inserted into the grid
-    kRebinned = 8,   // was (re)inserted this step: look for new pairs, drop pairs that drifted apart
+    kDirty = 1,      // placement or flags changed: test its edges again
+    kNeedsGrid = 2,  // has to be (re)inserted into the grid
+    kRebinned = 4,   // was (re)inserted this step: look for new neighbours, drop parted ones
   };
-  // Pair states in the cache.
+  // Edge states.
   enum : uint8_t { kTouching = 1, kTriggerPair = 2 };
-  // What a move touches, side by side: world form, the fat bounds it was binned with (a copy of the
-  // grid's), and the description as given.
-  struct Slot {
+  // What a move writes and reads: the world form and the fat bounds it was binned with (a copy of
+  // the grid's).
+  struct alignas(64) Slot {
     Geom geom;
     Aabb fat;
-    ShapeDesc desc;
   };
-  // Bounding ball; exact for spheres.
-  struct Ball {
-    Vec3 c;
-    float r;
+  struct Cold {
+    uint8_t layer = 0;
+    uint64_t userId = 0;
   };
-
-  void mark(uint32_t i, uint8_t bits);
-  void setFlag(uint32_t i, uint8_t flag, bool on) {
-    hot_[i].flags = static_cast<uint8_t>(on ? hot_[i].flags | flag : hot_[i].flags & ~flag);
-  }
-  void place(uint32_t i, const Placement& p);
-  void syncGrid();
-  void rebin(uint32_t i);
-  [[nodiscard]] bool inGrid(uint32_t i) const { return grid_.contains(i); }
-  [[nodiscard]] bool eligible(uint32_t a, uint32_t b) const {
-    uint8_t fa = hot_[a].flags, fb = hot_[b].flags;
-    return ((fa | fb) & kBody) && !((fa ^ fb) & kFlat);
-  }
-  [[nodiscard]] bool touching(uint32_t a, uint32_t b) const {
-    const Ball& x = ball_[a];
-    const Ball& y = ball_[b];
-    float r = x.r + y.r;
-    if ((x.c - y.c).sqrMagnitude() > r * r) return false;
-    ShapeKind ka = hot_[a].kind, kb = hot_[b].kind;
-    if (ka == ShapeKind::Sphere && kb == ShapeKind::Sphere) return true;
-    return overlap(ka, slots_[a].geom, kb, slots_[b].geom);
-  }
   // One cached pair as seen from one side: the other shape, where the reverse entry sits in the
   // other shape's list, and the pair's state (kept equal on both sides).
   struct Edge {
@@ -177,26 +162,60 @@ class ContactWorld {
     uint32_t genA, genB;
     uint8_t from, to;
   };
-  void addEdge(uint32_t a, uint32_t b, uint8_t state);
-  void removeEdge(uint32_t a, uint32_t at);  // edge `at` of a's list, and its reverse
-  void dropEdges(uint32_t i);                // every edge of i, touching ones noted as ended silently
-  [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
+
+  void mark(uint32_t i, uint8_t bits) {
+    hot_[i].marks |= bits;
+    marked_[i >> 6] |= uint64_t{1} << (i & 63);
+  }
+  template <class F>
+  void forEachMarked(F&& f) const {
+    for (size_t w = 0; w < marked_.size(); ++w)
+      for (uint64_t bits = marked_[w]; bits; bits &= bits - 1)
+        f(static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+  }
+  void setFlag(uint32_t i, uint8_t flag, bool on) {
+    hot_[i].flags = static_cast<uint8_t>(on ? hot_[i].flags | flag : hot_[i].flags & ~flag);
+  }
+  void place(uint32_t i, const Placement& p);
+  void syncGrid();
+  void rebin(uint32_t i);
+  void unbin(uint32_t i);
+  [[nodiscard]] bool eligible(uint32_t a, uint32_t b) const {
+    uint8_t fa = hot_[a].flags, fb = hot_[b].flags;
+    return ((fa | fb) & kBody) && !((fa ^ fb) & kFlat);
+  }
+  [[nodiscard]] bool touching(uint32_t a, uint32_t b) const {
+    const Hot& x = hot_[a];
+    const Hot& y = hot_[b];
+    float r = x.r + y.r;
+    if ((x.c - y.c).sqrMagnitude() > r * r) return false;
+    if (x.kind == ShapeKind::Sphere && y.kind == ShapeKind::Sphere) return true;
+    return overlap(x.kind, slots_[a].geom, y.kind, slots_[b].geom);
+  }
   [[nodiscard]] uint8_t stateOf(uint32_t a, uint32_t b) const {
     const bool t = eligible(a, b) && touching(a, b);
-    return static_cast<uint8_t>((t ? kTouching : 0) | (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0));
+    return static_cast<uint8_t>((t ? kTouching : 0) |
+                                (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0));
   }
+  void addEdge(uint32_t a, uint32_t b, uint8_t state);
+  void removeEdge(uint32_t a, uint32_t at);  // edge `at` of a's list, and its reverse
+  void dropEdges(uint32_t i);                // every edge of i; touching ones end silently
+  [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
   void noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to);
+  void retest(uint32_t i);
+  void findNeighbours(uint32_t i);
+  void mergeEvents();
+
   [[nodiscard]] bool queryable(uint32_t i, uint32_t layerMask, bool ignoreTriggers) const {
-    return (layerMask >> slots_[i].desc.layer & 1u) && !(ignoreTriggers && (hot_[i].flags & kTrig));
+    return (layerMask >> cold_[i].layer & 1u) && !(ignoreTriggers && (hot_[i].flags & kTrig));
   }
-  size_t overlapWith(ShapeKind kind, const Geom& g, uint32_t layerMask, bool ignoreTriggers,
-                     std::vector<ShapeId>& out);
 
   Config cfg_;
   std::vector<Hot> hot_;
-  std::vector<Ball> ball_;
   std::vector<Slot> slots_;
-  std::vector<uint32_t> marked_;
+  std::vector<Cold> cold_;
+  std::vector<uint64_t> marked_;  // bit per slot with marks
+  std::vector<uint32_t> dirty_;   // this step's changed shapes with neighbours
   std::vector<uint32_t> free_;
   size_t live_ = 0;
   HashGrid grid_;
@@ -205,8 +224,8 @@ class ContactWorld {
   size_t edgeCount_ = 0;  // pairs, each counted once
   std::vector<Change> changes_;
   std::vector<uint64_t> ended_;  // touching pairs ended silently this step
-  // This step's events are events_[cur_]; last step's, the other buffer, give the touching pairs.
-  // Buffers only grow.
+  // This step's events are events_[cur_]; last step's, in the other buffer, give the touching
+  // pairs. Buffers only grow.
   std::vector<ContactEvent> events_[2];
   size_t eventCount_[2] = {0, 0};
   int cur_ = 0;

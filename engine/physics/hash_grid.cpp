@@ -7,7 +7,7 @@ namespace eng::physics {
 
 HashGrid::HashGrid(float baseCell) : baseCell_(baseCell > 0 ? baseCell : 0.5f) {
   for (int l = 0; l < kLevels; ++l) {
-    cell_[l] = baseCell_ * static_cast<float>(1u << l);
+    cell_[l] = baseCell_ * static_cast<float>(1u << (2 * l));
     invCell_[l] = 1.0f / cell_[l];
   }
   rehash(1024);
@@ -15,7 +15,7 @@ HashGrid::HashGrid(float baseCell) : baseCell_(baseCell > 0 ? baseCell : 0.5f) {
 
 void HashGrid::clear() {
   for (auto& e : entries_) e = Entry{};
-  std::fill(keys_.begin(), keys_.end(), kEmpty);
+  std::fill(table_.begin(), table_.end(), Bucket{});
   used_ = 0;
   cells_.clear();
   for (auto& plane : levels_)
@@ -35,33 +35,29 @@ int HashGrid::levelFor(const Aabb& b, bool flat) const {
 }
 
 void HashGrid::rehash(size_t capacity) {
-  std::vector<uint64_t> oldKeys = std::move(keys_);
-  std::vector<uint32_t> oldVals = std::move(vals_);
-  keys_.assign(capacity, kEmpty);
-  vals_.assign(capacity, 0);
+  std::vector<Bucket> old = std::move(table_);
+  table_.assign(capacity, Bucket{});
   size_t mask = capacity - 1;
-  for (size_t j = 0; j < oldKeys.size(); ++j) {
-    if (oldKeys[j] == kEmpty) continue;
-    size_t i = hashOf(oldKeys[j]) & mask;
-    while (keys_[i] != kEmpty) i = (i + 1) & mask;
-    keys_[i] = oldKeys[j];
-    vals_[i] = oldVals[j];
+  for (const Bucket& b : old) {
+    if (b.key == kEmpty) continue;
+    size_t i = hashOf(b.key) & mask;
+    while (table_[i].key != kEmpty) i = (i + 1) & mask;
+    table_[i] = b;
   }
 }
 
 uint32_t HashGrid::findOrAdd(uint64_t key) {
-  if ((used_ + 1) * 2 > keys_.size()) rehash(keys_.size() * 2);
-  size_t mask = keys_.size() - 1;
+  if ((used_ + 1) * 2 > table_.size()) rehash(table_.size() * 2);
+  size_t mask = table_.size() - 1;
   size_t i = hashOf(key) & mask;
   for (;; i = (i + 1) & mask) {
-    if (keys_[i] == key) return vals_[i];
-    if (keys_[i] == kEmpty) break;
+    if (table_[i].key == key) return table_[i].cell;
+    if (table_[i].key == kEmpty) break;
   }
-  keys_[i] = key;
-  vals_[i] = static_cast<uint32_t>(cells_.size());
+  table_[i] = {key, static_cast<uint32_t>(cells_.size())};
   cells_.emplace_back();
   ++used_;
-  return vals_[i];
+  return table_[i].cell;
 }
 
 void HashGrid::insert(uint32_t id, const Aabb& fat, bool flat) {
@@ -83,7 +79,7 @@ void HashGrid::insert(uint32_t id, const Aabb& fat, bool flat) {
   e.hi[2] = flat ? 0 : cellOf(fat.hi.z, l);
   for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
     for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
-      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) cells_[findOrAdd(keyOf(flat, l, x, y, z))].push_back(id);
+      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) cells_[findOrAdd(keyOf(flat, l, x, y, z))].push_back({fat, id});
   Level& lv = level(flat, l);
   entries_[id].listPos = static_cast<uint32_t>(lv.ids.size());
   lv.ids.push_back(id);
@@ -108,7 +104,7 @@ void HashGrid::erase(uint32_t id) {
         int32_t ci = find(keyOf(e.flat, l, x, y, z));
         if (ci < 0) continue;
         auto& v = cells_[ci];
-        auto it = std::find(v.begin(), v.end(), id);
+        auto it = std::find_if(v.begin(), v.end(), [id](const Item& x) { return x.id == id; });
         if (it != v.end()) {
           *it = v.back();
           v.pop_back();

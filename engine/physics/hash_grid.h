@@ -1,13 +1,17 @@
 #pragma once
-// Broad phase: a hierarchy of uniform grids in one hash table. A shape lives on the level whose
-// cell is at least as large as its (fattened) bounds, in every cell of that level its bounds touch,
-// so at most 2 cells per axis. Pair and box queries visit the cells of each populated level that
-// the query box touches, falling back to the level's plain list when that is cheaper. Rays walk
-// each level cell by cell (3D DDA) and stop once they pass the nearest hit found so far.
+// Broad phase: a hierarchy of uniform grids in one hash table, each level's cells 4 times as wide
+// as the one below, centred on multiples of the cell size (so shapes centred on a ground plane at
+// 0 do not all straddle a boundary). A shape lives on the level whose cell is at least as large as
+// its fattened bounds, in every cell of that level those bounds touch (at most 2 per axis). Cells
+// keep their shapes' bounds inline, so a query scans them without chasing ids. Box queries visit
+// the cells of each populated level that the box touches, or the level's plain list when that is
+// cheaper. Rays walk each level cell by cell (3D DDA) and stop once past the nearest hit so far.
 // Cells are never erased, so a settled scene allocates nothing.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/shape.h"
@@ -16,7 +20,7 @@ namespace eng::physics {
 
 class HashGrid {
  public:
-  static constexpr int kLevels = 20;
+  static constexpr int kLevels = 12;
 
   explicit HashGrid(float baseCell = 0.5f);
 
@@ -27,8 +31,7 @@ class HashGrid {
   [[nodiscard]] bool contains(uint32_t id) const { return id < entries_.size() && entries_[id].level >= 0; }
   [[nodiscard]] const Aabb& fat(uint32_t id) const { return entries_[id].fat; }
 
-  // Calls f(id) once for each shape in the grid whose cells meet `box`'s (a superset of the shapes
-  // whose fat bounds overlap it).
+  // Calls f(id) once for each shape in the grid whose fat bounds overlap `box`.
   template <class F>
   void query(const Aabb& box, bool flat, F&& f) const;
 
@@ -45,6 +48,10 @@ class HashGrid {
     bool flat = false;
     uint32_t listPos = 0;
   };
+  struct Item {
+    Aabb fat;
+    uint32_t id;
+  };
   struct Level {
     std::vector<uint32_t> ids;
     Aabb bounds;            // grows with inserts; recomputed once many shapes have left
@@ -57,7 +64,7 @@ class HashGrid {
 
   int levelFor(const Aabb& b, bool flat) const;
   int32_t cellOf(float v, int level) const {
-    float c = std::floor(v * invCell_[level]);
+    float c = std::floor(v * invCell_[level] + 0.5f);
     if (!(c > -kCoordLimit)) return -kCoordLimit;  // also catches NaN
     if (c > kCoordLimit) return kCoordLimit;
     return static_cast<int32_t>(c);
@@ -78,10 +85,10 @@ class HashGrid {
   }
   // Cell index for a key, or -1.
   int32_t find(uint64_t key) const {
-    size_t mask = keys_.size() - 1;
+    size_t mask = table_.size() - 1;
     for (size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
-      if (keys_[i] == key) return static_cast<int32_t>(vals_[i]);
-      if (keys_[i] == kEmpty) return -1;
+      if (table_[i].key == key) return static_cast<int32_t>(table_[i].cell);
+      if (table_[i].key == kEmpty) return -1;
     }
   }
   uint32_t findOrAdd(uint64_t key);
@@ -93,10 +100,13 @@ class HashGrid {
   float baseCell_;
   std::array<float, kLevels> cell_{}, invCell_{};
   std::vector<Entry> entries_;
-  std::vector<uint64_t> keys_;
-  std::vector<uint32_t> vals_;
+  struct Bucket {
+    uint64_t key = kEmpty;
+    uint32_t cell = 0;
+  };
+  std::vector<Bucket> table_;
   size_t used_ = 0;
-  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<std::vector<Item>> cells_;
   std::array<std::array<Level, kLevels>, 2> levels_;
   uint32_t populated_[2] = {0, 0};  // bit per level with shapes
   std::vector<uint32_t> stamp_;
@@ -114,7 +124,8 @@ void HashGrid::query(const Aabb& box, bool flat, F&& f) const {
     int32_t hi[3] = {cellOf(box.hi.x, l), cellOf(box.hi.y, l), flat ? 0 : cellOf(box.hi.z, l)};
     double cells = double(hi[0] - lo[0] + 1) * double(hi[1] - lo[1] + 1) * double(hi[2] - lo[2] + 1);
     if (cells > 4.0 + double(lv.ids.size())) {
-      for (uint32_t id : lv.ids) f(id);
+      for (uint32_t id : lv.ids)
+        if (entries_[id].fat.overlaps(box)) f(id);
       continue;
     }
     for (int32_t z = lo[2]; z <= hi[2]; ++z)
@@ -122,11 +133,12 @@ void HashGrid::query(const Aabb& box, bool flat, F&& f) const {
         for (int32_t x = lo[0]; x <= hi[0]; ++x) {
           int32_t ci = find(keyOf(flat, l, x, y, z));
           if (ci < 0) continue;
-          for (uint32_t id : cells_[ci]) {
-            // A shape spanning several of these cells is reported from the first one only.
-            const Entry& e = entries_[id];
-            if (x == std::max(lo[0], e.lo[0]) && y == std::max(lo[1], e.lo[1]) && z == std::max(lo[2], e.lo[2]))
-              f(id);
+          for (const Item& it : cells_[ci]) {
+            if (!it.fat.overlaps(box)) continue;
+            // Reported from the one cell holding the low corner of the overlap.
+            if (cellOf(std::max(box.lo.x, it.fat.lo.x), l) == x && cellOf(std::max(box.lo.y, it.fat.lo.y), l) == y &&
+                (flat || cellOf(std::max(box.lo.z, it.fat.lo.z), l) == z))
+              f(it.id);
           }
         }
   }
@@ -184,11 +196,11 @@ void HashGrid::raycast(Vec3 o, Vec3 d, float& best, float inflate, F&& f) {
       cell[i] = cellOf(p, l);
       if (dd[i] > 1e-12f) {
         step[i] = 1;
-        tMax[i] = t0 + ((float(cell[i]) + 1) * cs - p) / dd[i];
+        tMax[i] = t0 + ((float(cell[i]) + 0.5f) * cs - p) / dd[i];
         tDelta[i] = cs / dd[i];
       } else if (dd[i] < -1e-12f) {
         step[i] = -1;
-        tMax[i] = t0 + (float(cell[i]) * cs - p) / dd[i];
+        tMax[i] = t0 + ((float(cell[i]) - 0.5f) * cs - p) / dd[i];
         tDelta[i] = -cs / dd[i];
       } else {
         step[i] = 0;
@@ -203,7 +215,7 @@ void HashGrid::raycast(Vec3 o, Vec3 d, float& best, float inflate, F&& f) {
           for (int32_t x = cell[0] - k; x <= cell[0] + k; ++x) {
             int32_t ci = find(keyOf(false, l, x, y, z));
             if (ci < 0) continue;
-            for (uint32_t id : cells_[ci]) visit(id);
+            for (const Item& it : cells_[ci]) visit(it.id);
           }
       int i = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
       tEnter = tMax[i];

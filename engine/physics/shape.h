@@ -10,6 +10,14 @@ namespace eng::physics {
 
 enum class ShapeKind : uint8_t { Sphere, Box, Capsule, Box2D };
 
+// A shape of a contact world: slot index and generation, so a stale id is detected.
+struct ShapeId {
+  uint32_t index = 0;
+  uint32_t gen = 0;  // 0 never names a live shape
+  constexpr bool operator==(const ShapeId&) const = default;
+  explicit constexpr operator bool() const { return gen != 0; }
+};
+
 // Where a shape sits in the world. Fields a kind does not use are ignored.
 struct Placement {
   ShapeKind kind = ShapeKind::Sphere;
@@ -19,6 +27,8 @@ struct Placement {
   float height = 2.0f;                 // capsule: end to end, caps included
   int axis = 1;                        // capsule: local axis 0 = x, 1 = y, 2 = z
   Quat rotation;                       // box, capsule; flat box uses its turn about z
+
+  bool operator==(const Placement&) const = default;
 
   static Placement sphere(Vec3 centre, float radius) {
     Placement p;

@@ -10,6 +10,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/path/path_mover.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -169,10 +170,11 @@ void CharacterController::GameStart() {
   if (auto* b = behaviourAt(currentBehaviour)) b->CanControl(true);
   if (eng::PathMover* mover = splineMove.get()) {
     mover->changeSpeed(eng::Prefs::getFloat(game::PrefKeys::Speed(game::PlayerPrefManager::GetSceneName()), 0.0f));
-    // A run held by a prompt or a stop goes on from where it was; only a fresh run starts.
+    // A run held by a prompt or a stop goes on from where it was; only a fresh run starts
+    // (a finished one is not run again from the path's start).
     if (mover->isPaused())
       mover->resume();
-    else if (!mover->isMoving())
+    else if (!mover->isMoving() && !mover->reachedEnd())
       mover->startMove();
   }
   if (currentInsectAnimator) currentInsectAnimator->setTrigger("Walk");
@@ -353,7 +355,9 @@ eng::Routine CharacterController::Delay(int num, eng::Vec3 point, float radius,
     eng::tween::scale(t, 1.0f, 0.3).setEase(eng::Ease::OutBounce).onComplete([larvaRef, larwaTarget] {
       eng::GameObject* g = larvaRef.get();
       if (g == nullptr) return;
-      // PHYSICS-PENDING: rigid body with frozen rotation
+      auto* body = g->getComponent<eng::Rigidbody>();
+      if (body == nullptr) body = g->addComponent<eng::Rigidbody>();
+      body->freezeRotation = true;
       if (auto* lawra = g->getComponent<VANTORIX::InteractSyetem::Lawra>()) {
         lawra->canMove = true;
         lawra->target = larwaTarget;
@@ -418,7 +422,8 @@ void CharacterController::AfterReviveCountdown() {
   MergeSystem::FunctionTimer::Create(
       [self = eng::Ref<CharacterController>(this)] {
         if (!self) return;
-        // PHYSICS-PENDING: collider back on, body non-kinematic
+        if (eng::Collider* c = self->Collider()) c->setEnabled(true);
+        if (self->m_Rigidbody) self->m_Rigidbody->isKinematic = false;
       },
       static_cast<float>(kPhysicsBackSeconds));
 }

@@ -10,24 +10,20 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_effect.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/engine.h"
+#include "engine/path/path_mover.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
 #include "game/character/character_behaviour.h"
 #include "game/character/game_dev_behaviour.h"
 #include "game/interact/health_system.h"
 #include "game/interact/i_effect_container.h"
-
-namespace eng {
-class Rigidbody;
-class PathMover;
-class ParticleEffect;
-class Animator;
-class Text;
-class Image;
-class VirtualCamera;
-class Joystick;
-class Button;
-class DesignedTween;
-}  // namespace eng
 
 namespace game {
 class UIManager;

@@ -11,6 +11,7 @@ class FightBehaviour : public CharacterBehaviour {
 
   eng::Ref<eng::GameObject> prefeb;  // the projectile template
 
+  using CharacterBehaviour::Init;
   void Init() override;
   void DoUpdate() override;
   void DoPhysicsStep() override {}

@@ -18,6 +18,7 @@ class FreeMovementBehaviour : public CharacterBehaviour {
   float currentRotation = 0;                     // degrees, 0 = stick up, 90 = stick right
   eng::Vec3 currentVelocity{};
 
+  using CharacterBehaviour::Init;
   void Init() override;
   void DoUpdate() override;
   void DoPhysicsStep() override;

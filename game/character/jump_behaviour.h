@@ -21,12 +21,10 @@ class JumpBehaviour : public CharacterBehaviour {
   float intercept = 0;  // seconds into the current hop
   bool isPerformingJump = false;
 
+  using CharacterBehaviour::Init;
   void Init() override;
   void DoUpdate() override;
   void DoPhysicsStep() override;
-
- private:
-  eng::EventToken jumpRequest_ = 0;
 };
 
 }  // namespace VANTORIX::CharacterController3

@@ -28,6 +28,7 @@ class PathMovementBehaviour : public CharacterBehaviour {
   float coveredDistance = 0;
   float xOffset = 0;
 
+  using CharacterBehaviour::Init;
   void Init() override;
   void DoUpdate() override;
   void DoPhysicsStep() override;

@@ -11,6 +11,7 @@ class SwerveBehavior : public CharacterBehaviour {
 
   float moveSpeed = 3;  // units per second at full axis value
 
+  using CharacterBehaviour::Init;
   void Init() override;
   void DoUpdate() override;
   void DoPhysicsStep() override {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/physics.h"
 #include "game/character/character_controller.h"
 
 namespace VANTORIX::InteractSyetem {
@@ -15,6 +16,7 @@ void Lawra::start() {
 }
 
 void Lawra::ChangeBehaviour() {
+  if (auto* body = getComponent<eng::Rigidbody>()) eng::destroy(body);
   eng::tween::rotate(transform(), {0, -113, 0}, 0.1);
   const eng::Vec3 p = transform().position();
   eng::tween::move(transform(), {p.x, 0.15f, p.z}, 0.1);

@@ -44,7 +44,9 @@ TEST(ContentLoader, ShippedContentLoadsWhole) {
   ASSERT_EQ(c.models.size(), 35u);
   for (size_t i = 0; i < c.models.size(); ++i) {
     EXPECT_EQ(c.models[i].level, static_cast<int>(i) + 1);
-    if (i > 0) EXPECT_GT(c.models[i].size, c.models[i - 1].size) << "models grow with the level";
+    if (i > 0) {
+      EXPECT_GT(c.models[i].size, c.models[i - 1].size) << "models grow with the level";
+    }
   }
   EXPECT_GE(c.stages.size(), 8u);
   EXPECT_FALSE(c.catalogues.insects.empty());
@@ -173,6 +175,26 @@ TEST(ContentLoader, LevelTypeNames) {
     EXPECT_EQ(t ? static_cast<int>(*t) : 0, c.level) << c.text;
   }
   EXPECT_STREQ(content::levelTypeName(game::LevelType::Level12), "Level12");
+}
+
+}  // namespace
+
+namespace {
+
+// A staircase that a well-grown insect could eat whole would never end its level: its top step
+// must stay above the highest evolution the stage can give.
+TEST(ShippedContent, StaircasesEndEveryRun) {
+  auto r = content::loadContentDir(INSECTS_DATA_DIR);
+  ASSERT_TRUE(r.ok()) << r.error;
+  for (size_t i = 0; i < r.content->stages.size(); ++i) {
+    const auto& s = r.content->stages[i];
+    int upGates = 0;
+    for (const auto& g : s.gates) upGates += g.kind == content::GateKind::Up;
+    int food = static_cast<int>(s.insects.size() + s.fruit.size());
+    int highest = r.content->start.evolutionCount + food / 4 + upGates;
+    EXPECT_GT(s.endPoint.steps.back(), highest) << "stage " << i + 1;
+    EXPECT_EQ(s.endPoint.steps.front(), 1) << "stage " << i + 1 << ": every insect can eat the first step";
+  }
 }
 
 }  // namespace

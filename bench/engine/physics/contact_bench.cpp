@@ -3,7 +3,8 @@
 // A step applies the moves, finds the touching pairs exactly and produces every enter, stay and
 // exit. Compared, when available, with the same scene through a dynamic-tree broad phase from the
 // Bullet library (fat bounds with a 0.5 margin kept by the caller, exact sphere test on its pair
-// cache). Both sides must report the same events before anything is timed.
+// cache). Both sides must report the same events before anything is timed. Also reported: heap
+// allocations per step once running (the contact pass aims at none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/alloc_counter.h"
 #include "engine/physics/contact_pass.h"
 
 #if defined(INSECTS_HAVE_BULLET)
@@ -251,11 +253,14 @@ void runSteps(benchmark::State& state) {
   Side side(s);
   for (int k = 0; k < 20; ++k) side.step();  // settle: first contacts entered, buffers grown
   size_t events = 0;
+  const uint64_t allocsBefore = bench::allocationCount();
   for (auto _ : state) {
     side.step();
     events += side.eventCount();
   }
-  state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / state.iterations());
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - allocsBefore) / steps);
+  state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / steps);
   state.counters["touching/sphere"] = benchmark::Counter(2.0 * side.touchingPairs() / n);
 }
 

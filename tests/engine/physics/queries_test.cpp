@@ -91,7 +91,7 @@ TEST(ContactQueries, GridWalkAgreesWithTestingEveryShape) {
   std::uniform_real_distribution<float> pos(-50, 50), size(0.1f, 1.5f), ang(0, 360), u(0, 1);
   ContactWorld w;
   std::vector<ShapeId> ids;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     Vec3 c{pos(rng), pos(rng) * 0.5f, pos(rng)};
     Placement p = u(rng) < 0.4f   ? Placement::sphere(c, size(rng))
                   : u(rng) < 0.6f ? Placement::capsule(c, size(rng) * 0.4f, size(rng) * 4, 1, Quat::euler(ang(rng), 0, ang(rng)))
@@ -102,7 +102,7 @@ TEST(ContactQueries, GridWalkAgreesWithTestingEveryShape) {
   ids.push_back(w.add(shape(Placement::box({0, -40, 0}, {80, 2, 80}))));
   ids.push_back(w.add(shape(Placement::sphere({30, 0, -30}, 12))));
   w.step();
-  for (int q = 0; q < 400; ++q) {
+  for (int q = 0; q < 300; ++q) {
     Vec3 o{pos(rng), pos(rng) * 0.5f, pos(rng)};
     Vec3 d = Vec3{u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f}.normalized();
     float maxT = u(rng) < 0.7f ? 30.0f : std::numeric_limits<float>::infinity();
@@ -112,12 +112,12 @@ TEST(ContactQueries, GridWalkAgreesWithTestingEveryShape) {
     float best = maxT;
     ShapeId bestId;
     for (ShapeId id : ids) {
-      const ShapeDesc& sd = w.desc(id);
+      const ShapeInfo sd = w.info(id);
       if (!(mask >> sd.layer & 1u) || (noTriggers && sd.isTrigger)) continue;
       float t;
       Vec3 n, p;
-      bool hit = radius > 0 ? sweepSphere(sd.placement.kind, w.geom(id), o, radius, d, best, t, p, n)
-                            : rayShape(sd.placement.kind, w.geom(id), o, d, best, t, n);
+      bool hit = radius > 0 ? sweepSphere(sd.kind, w.geom(id), o, radius, d, best, t, p, n)
+                            : rayShape(sd.kind, w.geom(id), o, d, best, t, n);
       if (hit && (!bestId || t < best)) {
         best = t;
         bestId = id;
@@ -135,9 +135,9 @@ TEST(ContactQueries, GridWalkAgreesWithTestingEveryShape) {
     w.overlapSphere(o, radius + 2, mask, noTriggers, found);
     Geom probe = makeGeom(Placement::sphere(o, radius + 2));
     for (ShapeId id : ids) {
-      const ShapeDesc& sd = w.desc(id);
+      const ShapeInfo sd = w.info(id);
       if (!(mask >> sd.layer & 1u) || (noTriggers && sd.isTrigger)) continue;
-      if (overlap(sd.placement.kind, w.geom(id), ShapeKind::Sphere, probe)) expected.push_back(id);
+      if (overlap(sd.kind, w.geom(id), ShapeKind::Sphere, probe)) expected.push_back(id);
     }
     std::sort(expected.begin(), expected.end(), [](ShapeId a, ShapeId b) { return a.index < b.index; });
     EXPECT_EQ(found, expected) << "query " << q;

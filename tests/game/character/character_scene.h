@@ -47,6 +47,7 @@ struct Options {
 
 // Everything a test reaches, by handle.
 struct Scene {
+  eng::Ref<game::ReferenceManager> hub;
   eng::Ref<CharacterController> chara;
   eng::Ref<eng::PathMover> mover;
   eng::Ref<eng::Image> bar;
@@ -69,6 +70,7 @@ inline void Build(Scene& s, const Options& o) {
   auto* hubGo = eng::GameObject::create("GameController");
   hubGo->addComponent<game::GameController>();
   auto* hub = hubGo->addComponent<game::ReferenceManager>();
+  s.hub = hub;
 
   auto* canvasGo = eng::GameObject::create("Canvas");
   canvasGo->addComponent<eng::Canvas>();
@@ -154,6 +156,7 @@ class CharacterSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::engine().reset();
+    s = Scene{};
     eng::Prefs::deleteAll();
     eng::Prefs::setFloat(game::PrefKeys::Speed("InsectScene"), kRunSpeed);
   }

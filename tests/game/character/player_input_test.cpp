@@ -10,6 +10,8 @@
 #include "game/character/drag_input.h"
 #include "game/character/input_controller.h"
 #include "game/character/joy_stick_input.h"
+#include "game/character/joy_stick_ui.h"
+#include "engine/ui/canvas_group.h"
 #include "game/character/jump_input.h"
 #include "game/character/swipe_input.h"
 
@@ -225,6 +227,37 @@ TEST_F(PlayerInputTest, TheClassWideJoystickIsClearedWhenItsInputGoesAway) {
     EXPECT_EQ(JoyStickInput::instance.get(), stick.get());
   }
   EXPECT_EQ(JoyStickInput::instance.get(), nullptr);
+}
+
+TEST_F(PlayerInputTest, TheJoystickWidgetShowsWhileTheStickIsPushedAtTheBaseAndHandle) {
+  auto* canvasGo = eng::GameObject::create("Canvas");
+  auto* canvas = canvasGo->addComponent<eng::Canvas>();
+  canvas->scaleFactor = 2;
+  canvasGo->addComponent<eng::UIRect>();
+  auto* widget = eng::GameObject::create("Joystick", &canvasGo->transform());
+  auto* base = widget->addComponent<eng::UIRect>();
+  auto* group = widget->addComponent<eng::CanvasGroup>();
+  auto* handleGo = eng::GameObject::create("Handle", &widget->transform());
+  auto* handle = handleGo->addComponent<eng::UIRect>();
+  auto* ui = widget->addComponent<game::JoyStickUI>();
+  ui->m_Joystick = base;
+  ui->m_JoystickHandle = handle;
+  ui->canvasGroup = group;
+  ui->m_Canvas = canvas;
+
+  JoyStickInput stick(100, /*isStatic=*/true, /*isResetDirection=*/true);
+  frames(1);
+  EXPECT_EQ(group->alpha, 0.0f);  // released: hidden
+  finger().press({400, 600}).dragTo({450, 600});
+  for (int i = 0; i < 3; ++i) {
+    frames(1);
+    stick.Calculate();
+  }
+  frames(1);  // the widget draws what the stick read
+  EXPECT_EQ(group->alpha, 1.0f);
+  EXPECT_EQ(base->rectSize(), (eng::Vec2{200, 200}));
+  EXPECT_EQ(base->anchoredPosition(), (eng::Vec2{200, 300}));  // pixels over the scale factor
+  EXPECT_EQ(handle->anchoredPosition(), (eng::Vec2{50, 0}));
 }
 
 // --- SwipeInput ------------------------------------------------------------------------------

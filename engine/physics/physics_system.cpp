@@ -1,0 +1,323 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+namespace eng::physics {
+
+namespace {
+constexpr float kRestingDepth = 1e-3f;
+}  // namespace
+
+PhysicsSystem& PhysicsSystem::get() {
+  // Never destroyed: the engine keeps a pointer to it until the process ends.
+  static PhysicsSystem* sys = new PhysicsSystem();
+  return *sys;
+}
+
+PhysicsSystem::PhysicsSystem() { engine().addSystem(this); }
+
+void PhysicsSystem::reset() {
+  // The engine deletes every object without running hooks: forget them all.
+  world_ = ContactWorld();
+  colliders_.clear();
+  bodies_.clear();
+  bodyIndex_.clear();
+  bodiesChanged_ = true;
+  syncStamp_ = ~0ull;
+  gravity = {0, -9.81f, 0};
+}
+
+// ---------------------------------------------------------------- registry
+
+void PhysicsSystem::addCollider(ColliderBase& c) {
+  if (c.slot_ >= 0) return;
+  if (bodiesChanged_) rebuildBodyIndex();
+  ColliderEntry e;
+  e.ref = &c;
+  e.last = c.worldPlacement();
+  Rigidbody* body = bodyFor(c.gameObject());
+  e.body = body;
+  ShapeDesc d;
+  d.placement = e.last;
+  d.layer = static_cast<uint8_t>(c.gameObject().layer() & 31);
+  d.isTrigger = c.isTrigger;
+  d.hasBody = body != nullptr;
+  d.userId = c.id().key();
+  e.shape = c.shape_ = world_.add(d);
+  c.slot_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(e);
+}
+
+void PhysicsSystem::removeCollider(ColliderBase& c) {
+  if (c.slot_ < 0) return;
+  const size_t at = static_cast<size_t>(c.slot_);
+  world_.remove(colliders_[at].shape);
+  if (at + 1 < colliders_.size()) {
+    colliders_[at] = colliders_.back();
+    if (ColliderBase* moved = colliders_[at].ref.get()) moved->slot_ = static_cast<int>(at);
+  }
+  colliders_.pop_back();
+  c.slot_ = -1;
+  c.shape_ = {};
+}
+
+void PhysicsSystem::addBody(Rigidbody& b) {
+  if (b.slot_ >= 0) return;
+  b.slot_ = static_cast<int>(bodies_.size());
+  bodies_.emplace_back(&b);
+  bodiesChanged_ = true;
+}
+
+void PhysicsSystem::removeBody(Rigidbody& b) {
+  if (b.slot_ < 0) return;
+  const size_t at = static_cast<size_t>(b.slot_);
+  if (at + 1 < bodies_.size()) {
+    bodies_[at] = bodies_.back();
+    if (Rigidbody* moved = bodies_[at].get()) moved->slot_ = static_cast<int>(at);
+  }
+  bodies_.pop_back();
+  b.slot_ = -1;
+  bodiesChanged_ = true;
+}
+
+void PhysicsSystem::rebuildBodyIndex() {
+  bodyIndex_.clear();
+  for (const auto& r : bodies_)
+    if (Rigidbody* b = r.get()) bodyIndex_[b->gameObject().id().key()] = b;
+  bodiesChanged_ = false;
+}
+
+Rigidbody* PhysicsSystem::bodyFor(const GameObject& go) const {
+  if (bodyIndex_.empty()) return nullptr;
+  for (const Transform* t = &go.transform(); t; t = t->parent()) {
+    auto it = bodyIndex_.find(t->gameObject().id().key());
+    if (it != bodyIndex_.end()) return it->second;
+  }
+  return nullptr;
+}
+
+ColliderBase* PhysicsSystem::colliderOf(ShapeId id) const {
+  if (!world_.valid(id)) return nullptr;
+  const uint64_t key = world_.userId(id);
+  ColliderBase* c = Ref<ColliderBase>::fromId({static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32)}).get();
+  return c && c->shape_ == id ? c : nullptr;
+}
+
+// ---------------------------------------------------------------- sync
+
+bool PhysicsSystem::syncEntry(ColliderEntry& e) {
+  ColliderBase* c = e.ref.get();
+  if (!c) return false;
+  Placement p = c->worldPlacement();
+  if (!(p == e.last)) {
+    world_.setPlacement(e.shape, p);
+    e.last = p;
+  }
+  GameObject& go = c->gameObject();
+  world_.setLayer(e.shape, static_cast<uint8_t>(go.layer() & 31));
+  world_.setTrigger(e.shape, c->isTrigger);
+  Rigidbody* body = bodyFor(go);
+  world_.setHasBody(e.shape, body != nullptr);
+  e.body = body;
+  return true;
+}
+
+void PhysicsSystem::syncAll() {
+  if (bodiesChanged_) rebuildBodyIndex();
+  for (size_t i = 0; i < colliders_.size();) {
+    if (syncEntry(colliders_[i])) {
+      ++i;
+      continue;
+    }
+    // Gone without its disable hook (cannot happen through the engine; kept safe anyway).
+    world_.remove(colliders_[i].shape);
+    colliders_[i] = colliders_.back();
+    if (ColliderBase* moved = colliders_[i].ref.get()) moved->slot_ = static_cast<int>(i);
+    colliders_.pop_back();
+  }
+  const auto& t = engine().time;
+  syncStamp_ = (t.frame << 32) ^ (t.fixedCount << 1) ^ (t.inFixed ? 1u : 0u);
+}
+
+void PhysicsSystem::syncForQuery() {
+  const auto& t = engine().time;
+  const uint64_t stamp = (t.frame << 32) ^ (t.fixedCount << 1) ^ (t.inFixed ? 1u : 0u);
+  if (stamp != syncStamp_) syncAll();
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::integrateBodies(float dt) {
+  for (const auto& r : bodies_) {
+    Rigidbody* b = r.get();
+    if (!b) continue;
+    Transform& t = b->transform();
+    if (b->hasMovePos_) t.setPosition(b->movePos_);
+    if (b->hasMoveRot_) t.setRotation(b->moveRot_);
+    b->hasMovePos_ = b->hasMoveRot_ = false;
+    if (!b->isKinematic) {
+      Vec3 v = b->velocity + b->force_ * dt + b->impulse_;
+      if (b->useGravity) v += gravity * dt;
+      if (b->drag > 0) v *= 1.0f / (1.0f + b->drag * dt);
+      b->velocity = v;
+      if (!(v == Vec3::zero())) t.setPosition(t.position() + v * dt);
+      const Vec3 w = b->angularVelocity;
+      const float wm = w.magnitude();
+      if (!b->freezeRotation && wm > 1e-9f)
+        t.setRotation(Quat::angleAxis(wm * dt * kRad2Deg, w / wm) * t.rotation());
+    }
+    b->force_ = b->impulse_ = Vec3::zero();
+  }
+}
+
+// A dynamic body whose solid colliders overlap a solid collider without a body is pushed out along
+// the contact normal and loses its velocity into the surface, so it stops on it or rests on it.
+void PhysicsSystem::resolveDynamicBodies() {
+  bodyColliders_.clear();
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderEntry& e = colliders_[i];
+    Rigidbody* b = e.body.get();
+    ColliderBase* c = e.ref.get();
+    if (!b || b->isKinematic || b->slot_ < 0 || !c || c->isTrigger) continue;
+    if (world_.info(e.shape).kind == ShapeKind::Box2D) continue;
+    bodyColliders_.emplace_back(static_cast<uint32_t>(b->slot_), static_cast<uint32_t>(i));
+  }
+  std::sort(bodyColliders_.begin(), bodyColliders_.end());
+  for (size_t g = 0; g < bodyColliders_.size();) {
+    size_t end = g;
+    while (end < bodyColliders_.size() && bodyColliders_[end].first == bodyColliders_[g].first) ++end;
+    Rigidbody* b = bodies_[bodyColliders_[g].first].get();
+    for (int pass = 0; pass < 4 && b; ++pass) {
+      bool pushed = false;
+      for (size_t k = g; k < end; ++k) {
+        const ShapeId s = colliders_[bodyColliders_[k].second].shape;
+        const ShapeKind kind = world_.info(s).kind;
+        const Geom geom = world_.geom(s);
+        world_.overlapShape(kind, geom, kAllLayers, true, scratchIds_);
+        Vec3 push;
+        for (ShapeId o : scratchIds_) {
+          if (o == s) continue;
+          const ShapeInfo oi = world_.info(o);
+          if (oi.hasBody) continue;
+          Vec3 n;
+          float depth;
+          // A body is left sunk in by a hair, so a resting contact reads as touching every step.
+          if (!penetration(kind, geom, oi.kind, world_.geom(o), n, depth) || depth <= kRestingDepth) continue;
+          // Deepest push per axis direction, so two overlapping floor pieces do not add up.
+          Vec3 d = n * (depth - kRestingDepth);
+          auto merge = [](float cur, float add) {
+            if (add > 0) return std::max(cur, add);
+            if (add < 0) return std::min(cur, add);
+            return cur;
+          };
+          push = {merge(push.x, d.x), merge(push.y, d.y), merge(push.z, d.z)};
+          const float into = Vec3::dot(b->velocity, n);
+          if (into < 0) b->velocity -= n * into;
+        }
+        if (push == Vec3::zero()) continue;
+        pushed = true;
+        Transform& t = b->transform();
+        t.setPosition(t.position() + push);
+        for (size_t q = g; q < end; ++q) syncEntry(colliders_[bodyColliders_[q].second]);
+      }
+      if (!pushed) break;
+    }
+    g = end;
+  }
+}
+
+void PhysicsSystem::physicsStep() {
+  const float dt = Time::fixedDeltaTime();
+  if (bodiesChanged_) rebuildBodyIndex();
+  integrateBodies(dt);
+  syncAll();
+  resolveDynamicBodies();
+  world_.step();
+  deliver();
+}
+
+// ---------------------------------------------------------------- contact hooks
+
+void PhysicsSystem::callHooks(GameObject& go, ContactPhase phase, bool flat, bool trigger, ColliderBase& other,
+                              const Collision* collision) {
+  // A snapshot: hooks may add or destroy components. Nested use stacks on the same buffer.
+  const size_t start = receivers_.size();
+  for (const auto& c : go.components()) receivers_.emplace_back(c.get());
+  for (size_t k = start; k < receivers_.size(); ++k) {
+    Component* c = receivers_[k].get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (flat) {
+      if (!trigger) continue;  // flat solid contacts have no hooks
+      auto& o = static_cast<Collider2D&>(other);
+      if (phase == ContactPhase::Enter)
+        c->onTriggerEnter2D(o);
+      else if (phase == ContactPhase::Stay)
+        c->onTriggerStay2D(o);
+      else
+        c->onTriggerExit2D(o);
+    } else if (trigger) {
+      auto& o = static_cast<Collider&>(other);
+      if (phase == ContactPhase::Enter)
+        c->onTriggerEnter(o);
+      else if (phase == ContactPhase::Stay)
+        c->onTriggerStay(o);
+      else
+        c->onTriggerExit(o);
+    } else {
+      if (phase == ContactPhase::Enter)
+        c->onCollisionEnter(*collision);
+      else if (phase == ContactPhase::Stay)
+        c->onCollisionStay(*collision);
+      else
+        c->onCollisionExit(*collision);
+    }
+  }
+  receivers_.resize(start);
+}
+
+void PhysicsSystem::deliver() {
+  // The event list stays put until the next step, whatever the hooks do to the world.
+  const std::span<const ContactEvent> events = world_.events();
+  for (const ContactEvent& e : events) {
+    ColliderBase* ca = colliderOf(e.a);
+    ColliderBase* cb = colliderOf(e.b);
+    // A collider switched off by an earlier hook of this step gets nothing more.
+    if (!ca || !cb || !ca->isActiveAndEnabled() || !cb->isActiveAndEnabled()) continue;
+    const bool flat = dynamic_cast<Collider2D*>(ca) != nullptr;
+    Rigidbody* ba = bodyFor(ca->gameObject());
+    Rigidbody* bb = bodyFor(cb->gameObject());
+    Collision forA, forB;
+    if (!flat && !e.trigger) {
+      const ShapeKind ka = world_.info(e.a).kind, kb = world_.info(e.b).kind;
+      const Geom& ga = world_.geom(e.a);
+      const Geom& gb = world_.geom(e.b);
+      Vec3 n;
+      float depth;
+      if (!penetration(ka, ga, kb, gb, n, depth)) n = (ga.c - gb.c).normalized();
+      const Vec3 va = ba && !ba->isKinematic ? ba->velocity : Vec3::zero();
+      const Vec3 vb = bb && !bb->isKinematic ? bb->velocity : Vec3::zero();
+      forA = {static_cast<Collider*>(cb), bb, &cb->gameObject(), &cb->transform(), vb - va,
+              closestPoint(kb, gb, ga.c), n};
+      forB = {static_cast<Collider*>(ca), ba, &ca->gameObject(), &ca->transform(), va - vb,
+              closestPoint(ka, ga, gb.c), -n};
+    }
+    // Side a: its collider's object, then its body's object when the body sits on an ancestor.
+    Ref<ColliderBase> refA(ca), refB(cb);
+    auto side = [&](ColliderBase& self, Rigidbody* body, ColliderBase& other, const Collision& col) {
+      GameObject& own = self.gameObject();
+      callHooks(own, e.phase, flat, e.trigger, other, &col);
+      if (body && &body->gameObject() != &own) {
+        Ref<Rigidbody> keep(body);
+        if (keep) callHooks(body->gameObject(), e.phase, flat, e.trigger, other, &col);
+      }
+    };
+    side(*ca, ba, *cb, forA);
+    if (refA && refB) side(*cb, bb, *ca, forB);
+  }
+}
+
+}  // namespace eng::physics

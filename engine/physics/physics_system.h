@@ -1,0 +1,73 @@
+#pragma once
+// The physics world of the scene objects (internal; game code uses physics.h). One per process,
+// registered with the engine on first use: it keeps the registered colliders and bodies, runs
+// the physics step in the engine's fixed step and delivers the contact hooks after it.
+//
+// Invariants: registry entries hold handles (never raw pointers across calls); a collider is in
+// the registry exactly while its enable hook has run and its disable hook has not; the contact
+// world's user id of a shape is the id of its collider component.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/contact_pass.h"
+#include "engine/physics/physics.h"
+
+namespace eng::physics {
+
+class PhysicsSystem final : public System {
+ public:
+  static PhysicsSystem& get();
+
+  void physicsStep() override;
+  void reset() override;
+
+  void addCollider(ColliderBase& c);
+  void removeCollider(ColliderBase& c);
+  void addBody(Rigidbody& b);
+  void removeBody(Rigidbody& b);
+
+  // Brings the contact world up to date with the transforms, at most once per fixed step or
+  // frame phase (a query in the middle of a frame sees the state from the start of that phase).
+  void syncForQuery();
+  void syncNow() { syncAll(); }
+  ContactWorld& world() { return world_; }
+  [[nodiscard]] ColliderBase* colliderOf(ShapeId id) const;
+  [[nodiscard]] Rigidbody* bodyFor(const GameObject& go) const;
+
+  Vec3 gravity{0, -9.81f, 0};
+  std::vector<ShapeId> queryIds;  // scratch for the overlap queries
+
+ private:
+  PhysicsSystem();
+
+  struct ColliderEntry {
+    Ref<ColliderBase> ref;
+    ShapeId shape;
+    Placement last;           // as last given to the world
+    Ref<Rigidbody> body;      // nearest body on the object or an ancestor
+    bool solidOfDynamic = false;
+  };
+
+  void syncAll();
+  bool syncEntry(ColliderEntry& e);  // false when the collider is gone
+  void integrateBodies(float dt);
+  void resolveDynamicBodies();
+  void deliver();
+  void rebuildBodyIndex();
+  void callHooks(GameObject& go, ContactPhase phase, bool flat, bool trigger, ColliderBase& other,
+                 const Collision* collision);
+
+  ContactWorld world_;
+  std::vector<ColliderEntry> colliders_;
+  std::vector<Ref<Rigidbody>> bodies_;
+  std::unordered_map<uint64_t, Rigidbody*> bodyIndex_;  // object id -> body on it
+  bool bodiesChanged_ = true;
+  uint64_t syncStamp_ = ~0ull;
+  std::vector<ShapeId> scratchIds_;
+  std::vector<std::pair<uint32_t, uint32_t>> bodyColliders_;  // (body slot, collider slot)
+  std::vector<Ref<Component>> receivers_;
+};
+
+}  // namespace eng::physics

@@ -1,0 +1,97 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/content_loader.h"
+#include "engine/engine.h"
+
+namespace {
+
+struct CliRun {
+  int code = 0;
+  std::string out, err;
+};
+
+CliRun cli(std::vector<std::string> args) {
+  args.insert(args.begin(), "insects");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::ostringstream out, err;
+  CliRun r;
+  r.code = insects_app::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
+  r.out = out.str();
+  r.err = err.str();
+  eng::engine().reset();
+  return r;
+}
+
+TEST(Cli, HelpListsTheCommands) {
+  CliRun r = cli({"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("sim"), std::string::npos);
+  EXPECT_NE(r.out.find("check"), std::string::npos);
+  CliRun s = cli({"sim", "--help"});
+  EXPECT_EQ(s.code, 0);
+  for (const char* option : {"--stages", "--save", "--seed", "--quiet", "--svg"})
+    EXPECT_NE(s.out.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, UsageErrors) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {}, {"fly"}, {"sim", "--stages", "0"}, {"sim", "--stages", "many"}, {"sim", "--pilot", "reckless"}}) {
+    CliRun r = cli(args);
+    EXPECT_EQ(r.code, 1) << (args.empty() ? "(no arguments)" : args.back());
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+TEST(Cli, QuietSimPrintsOnlyTheTable) {
+  CliRun r = cli({"sim", "--quiet", "--seed", "3"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.find("Gameplay"), std::string::npos);
+  EXPECT_NE(r.out.find("stage  name"), std::string::npos);
+  EXPECT_NE(r.out.find("Complete"), std::string::npos);
+}
+
+TEST(Cli, EmbeddedContentMatchesTheDataFiles) {
+  CliRun embedded = cli({"check"});
+  CliRun files = cli({"check", "--data", INSECTS_DATA_DIR});
+  ASSERT_EQ(embedded.code, 0) << embedded.err;
+  EXPECT_EQ(embedded.out, files.out);
+}
+
+TEST(Cli, DamagedContentFileStopsWithItsNameAndPlace) {
+  auto dir = std::filesystem::temp_directory_path() / "insects_cli_damaged";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (auto name : content::kContentFiles)
+    std::filesystem::copy_file(std::filesystem::path(INSECTS_DATA_DIR) / name, dir / name);
+  {
+    std::ifstream in(dir / "stages.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const std::string first = "\"path\": [[0, 0]";
+    auto at = s.find(first);
+    ASSERT_NE(at, std::string::npos);
+    s.replace(at, first.size(), "\"path\": [[\"zero\", 0]");
+    std::ofstream(dir / "stages.json") << s;
+  }
+  for (const char* command : {"sim", "check"}) {
+    CliRun r = cli({command, "--data", dir.string()});
+    EXPECT_EQ(r.code, 2) << command;
+    EXPECT_NE(r.err.find((dir / "stages.json").string() + ": /stages/0/path/0/0: expected a number, found a string"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.out.empty()) << "nothing is played from half-loaded content";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The main scene as the content builds it: every manager wired, the saved stage built from its
+// data at the designed places, and the lizard variant's level objects made harmless.
+#include "content/main_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "content/content_loader.h"
+#include "content/level_templates.h"
+#include "content/scene_objects.h"
+#include "engine/engine.h"
+#include "engine/path/path_mover.h"
+#include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
+#include "game/character/character_controller.h"
+#include "game/character/input_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/levelprogression.h"
+#include "game/flow/reference_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/interact/collectable.h"
+#include "game/interact/gate.h"
+
+namespace {
+
+using VANTORIX::InteractSyetem::Collectable;
+
+class MainSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::engine().reset();
+    eng::Prefs::store().clear();
+    auto r = content::loadContentDir(INSECTS_DATA_DIR);
+    ASSERT_TRUE(r.ok()) << r.error;
+    content_ = std::make_shared<content::Content>(*r.content);
+    content::registerContent(content_);
+  }
+  void TearDown() override {
+    eng::engine().reset();
+    eng::Prefs::store().clear();
+  }
+  void load(const char* scene) {
+    eng::SceneManager::loadSceneNow(scene);
+    eng::engine().step(1.0 / 60);
+  }
+  static game::ReferenceManager& hub() { return *game::ReferenceManager::Instance(); }
+
+  std::shared_ptr<content::Content> content_;
+};
+
+TEST_F(MainSceneTest, HubAndManagersAreWired) {
+  load("InsectScene");
+  ASSERT_NE(game::ReferenceManager::Instance(), nullptr);
+  ASSERT_TRUE(hub().characterController);
+  ASSERT_TRUE(hub().uIManager);
+  ASSERT_TRUE(hub().levelManager);
+  ASSERT_TRUE(hub().levelprogression);
+  EXPECT_EQ(eng::SceneManager::activeScene().buildIndex, content::objects::kInsectSceneIndex);
+  EXPECT_EQ(game::GameController::gameState.get(), game::GameState::Home);
+
+  auto& c = *hub().characterController;
+  EXPECT_TRUE(c.compareTag("Player"));
+  ASSERT_EQ(c.insects.size(), 35u);
+  for (size_t i = 0; i < c.insects.size(); ++i) EXPECT_EQ(c.insects[i].level, static_cast<int>(i) + 1);
+  EXPECT_EQ(c.currentLevelCount, content_->start.evolutionCount);
+  EXPECT_EQ(c.currentInsect.get(), c.insects[static_cast<size_t>(content_->start.evolutionCount - 1)].insect.get());
+  EXPECT_GE(c.behaviours.size(), 3u);
+  EXPECT_EQ(c.uIManager.get(), hub().uIManager.get());
+  EXPECT_FLOAT_EQ(hub().uIManager->progressionBar->fillAmount(), 0);
+
+  auto* panel = eng::GameObject::find(content::objects::kInputPanel);
+  ASSERT_NE(panel, nullptr);
+  auto* input = panel->getComponent<game::InputController>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_FLOAT_EQ(input->Scenctivity, content_->start.inputFollow);
+  EXPECT_EQ(input->Horizonal_Input, "Horizontal");
+
+  // Tap to play starts the run at the first-run speed.
+  hub().uIManager->TapToPlay();
+  EXPECT_FLOAT_EQ(c.splineMove->speed, content_->start.speed);
+  EXPECT_TRUE(c.splineMove->isMoving());
+}
+
+TEST_F(MainSceneTest, SavedStageIsBuiltFromItsData) {
+  for (int index : {0, 4}) {
+    SCOPED_TRACE("stage index " + std::to_string(index));
+    eng::Prefs::setInt("InsectScene", index);
+    load("InsectScene");
+    const content::StageDef& stage = content_->stages[static_cast<size_t>(index)];
+    game::LevelManager& lm = *hub().levelManager;
+    ASSERT_EQ(lm.levels.size(), content_->stages.size());
+    EXPECT_EQ(lm.levelNo, index);
+    ASSERT_TRUE(lm.loadlevel);
+    ASSERT_TRUE(lm.currentLevel.path);
+    EXPECT_EQ(hub().characterController->splineMove->path.get(), lm.currentLevel.path.get());
+
+    const eng::WaypointPath& path = *lm.currentLevel.path;
+    int food = 0, steps = 0;
+    for (Collectable* c : eng::findObjectsOfType<Collectable>()) {
+      if (c->collectionType == Collectable::CollectionType::onEndPoint) {
+        ++steps;
+        EXPECT_TRUE(c->x1Point && c->x2Point) << "end-point steps need their markers";
+        continue;
+      }
+      ++food;
+      // Every spawned insect or fruit stands where a placement of its level puts it.
+      bool placed = false;
+      for (const auto* list : {&stage.insects, &stage.fruit})
+        for (const auto& p : *list) {
+          eng::Vec3 want = content::poseOnPath(path, p.at, p.side).position;
+          eng::Vec3 got = c->transform().position();
+          if (static_cast<int>(p.level) == c->levelCount && (want - got).magnitude() < 0.01f) placed = true;
+        }
+      EXPECT_TRUE(placed) << c->gameObject().name();
+    }
+    EXPECT_EQ(food, static_cast<int>(stage.insects.size() + stage.fruit.size()));
+    EXPECT_EQ(steps, static_cast<int>(stage.endPoint.steps.size()));
+    EXPECT_EQ(eng::findObjectsOfType<game::Gate>().size(), stage.gates.size());
+    EXPECT_NE(eng::GameObject::findWithTag("FillerEndPoint"), nullptr);
+    ASSERT_TRUE(lm.endPoint);
+    EXPECT_EQ(lm.endPoint->gameObject().activeSelf(), index >= game::LevelManager::kFirstStageWithEndPoint);
+  }
+}
+
+TEST_F(MainSceneTest, LizardVariantMakesEveryLevelObjectHarmless) {
+  load("LizardScene");
+  EXPECT_EQ(eng::SceneManager::activeScene().name, "LizardScene");
+  EXPECT_TRUE(hub().uIManager->isLizardScene);
+  auto all = eng::findObjectsOfType<Collectable>();
+  ASSERT_FALSE(all.empty());
+  for (Collectable* c : all) {
+    EXPECT_TRUE(c->isLizardScene);
+    EXPECT_EQ(c->levelCount, 1) << "in the lizard scene everything counts as level 1";
+  }
+  EXPECT_TRUE(eng::Resources::has("Lizard/" + content_->resourcePath + "0"));
+  EXPECT_TRUE(eng::Resources::has(content_->resourcePath + "0"));
+}
+
+}  // namespace
