@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/event/event.h"
+#include "engine/event/local_event.h"
 #include "engine/log/log.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"

@@ -38,27 +38,22 @@ void Registry::release(ObjectId id) {
 
 }  // namespace detail
 
-Object::Object() {
+namespace {
+// A copy made by instantiate() takes the id reserved for it; anything else gets a fresh one.
+ObjectId takeId(Object* self) {
   auto& r = detail::registry();
-  if (r.pendingId.gen != 0) {
-    id_ = r.pendingId;
+  ObjectId id = r.pendingId;
+  if (id.gen != 0)
     r.pendingId = {};
-  } else {
-    id_ = r.reserve();
-  }
-  r.bind(id_, this);
+  else
+    id = r.reserve();
+  r.bind(id, self);
+  return id;
 }
+}  // namespace
 
-Object::Object(const Object&) {
-  auto& r = detail::registry();
-  if (r.pendingId.gen != 0) {
-    id_ = r.pendingId;
-    r.pendingId = {};
-  } else {
-    id_ = r.reserve();
-  }
-  r.bind(id_, this);
-}
+Object::Object() : id_(takeId(this)) {}
+Object::Object(const Object&) : id_(takeId(this)) {}
 
 Object::~Object() { detail::registry().release(id_); }
 

@@ -14,7 +14,7 @@
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/path/arc_length.h"
-#include "engine/path/path_event.h"
+#include "engine/event/local_event.h"
 
 namespace eng {
 
@@ -45,7 +45,7 @@ class BezierPath : public Component {
   // Maps any distance into [0, length()] by the mode.
   [[nodiscard]] float resolveDistance(float d, EndMode mode) const;
 
-  PathEvent<> onChanged;
+  LocalEvent<> onChanged;
 
  private:
   [[nodiscard]] Vec3 curve(float u) const;       // u in [0, segments]

@@ -13,7 +13,7 @@
 //  once per arrival. A closed path wraps seamlessly when looping.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/path/path_event.h"
+#include "engine/event/local_event.h"
 #include "engine/path/waypoint_path.h"
 
 namespace eng {
@@ -45,7 +45,7 @@ class PathMover : public Behaviour {
   [[nodiscard]] float distance() const { return distance_; }
   [[nodiscard]] bool reachedEnd() const { return reachedEnd_; }
 
-  PathEvent<> onReachedEnd;
+  LocalEvent<> onReachedEnd;
 
   void start() override;
   void update() override;

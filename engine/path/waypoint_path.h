@@ -10,7 +10,7 @@
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/path/arc_length.h"
-#include "engine/path/path_event.h"
+#include "engine/event/local_event.h"
 
 namespace eng {
 
@@ -33,7 +33,7 @@ class WaypointPath : public Component {
   [[nodiscard]] float closestDistance(Vec3 point) const { return table_.closestDistance(point); }
 
   // Raised after the waypoints change.
-  PathEvent<> onChanged;
+  LocalEvent<> onChanged;
 
  private:
   [[nodiscard]] float clampDistance(float d) const;

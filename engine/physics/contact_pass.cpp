@@ -184,6 +184,9 @@ void ContactWorld::syncGrid() {
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
   auto& ea = edges_[a];
   auto& eb = edges_[b];
+  // Lists start with room for a typical crowd, so neighbours coming and going rarely allocate.
+  if (ea.capacity() == 0) ea.reserve(8);
+  if (eb.capacity() == 0) eb.reserve(8);
   ea.push_back({b, static_cast<uint32_t>(eb.size()), state});
   eb.push_back({a, static_cast<uint32_t>(ea.size() - 1), state});
   ++edgeCount_;

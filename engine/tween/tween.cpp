@@ -455,13 +455,14 @@ Tween delayedCall(double delay, std::function<void()> fn, bool ignoreTimeScale) 
   return t;
 }
 
-int killAll(ObjectId target, bool complete) {
+template <class Pred>
+static int killMatching(Pred matches, bool complete) {
   auto& p = pool();
   int n = 0;
-  for (size_t i = 0; i < p.active.size(); ++i) {
+  for (size_t i = 0; i < p.active.size(); ++i) {  // a completion callback may add tweens
     uint32_t idx = p.active[i];
     Data* d = p.slots[idx].get();
-    if (d->live && d->hasTarget && d->target == target) {
+    if (d->live && matches(*d)) {
       Tween t;
       t.index = idx;
       t.gen = d->gen;
@@ -472,21 +473,12 @@ int killAll(ObjectId target, bool complete) {
   return n;
 }
 
+int killAll(ObjectId target, bool complete) {
+  return killMatching([&](const Data& d) { return d.hasTarget && d.target == target; }, complete);
+}
+
 int killById(std::string_view id) {
-  auto& p = pool();
-  int n = 0;
-  for (size_t i = 0; i < p.active.size(); ++i) {
-    uint32_t idx = p.active[i];
-    Data* d = p.slots[idx].get();
-    if (d->live && d->id == id) {
-      Tween t;
-      t.index = idx;
-      t.gen = d->gen;
-      t.kill(false);
-      ++n;
-    }
-  }
-  return n;
+  return killMatching([&](const Data& d) { return d.id == id; }, false);
 }
 
 int countOf(ObjectId target) {

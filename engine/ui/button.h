@@ -3,7 +3,7 @@
 // button takes input (see Selectable) and does nothing otherwise. A pointer press released over
 // the button clicks it too.
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
+#include "engine/event/local_event.h"
 
 namespace eng {
 

@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/math/vec.h"
-#include "engine/ui/ui_event.h"
+#include "engine/event/local_event.h"
 
 namespace eng {
 

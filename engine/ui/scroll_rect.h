@@ -3,7 +3,7 @@
 // A linked scrollbar shows the vertical position; changes run onValueChanged.
 #include "engine/core/object.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
+#include "engine/event/local_event.h"
 #include "engine/ui/ui_rect.h"
 
 namespace eng {

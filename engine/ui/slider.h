@@ -3,7 +3,7 @@
 // onValueChanged with the clamped value; a drag over the slider's rectangle sets it from the
 // pointer's horizontal position.
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
+#include "engine/event/local_event.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 // An on/off switch. Changing the value (by code or a click) runs onValueChanged with the new
 // value; setting the same value again runs nothing.
 #include "engine/ui/selectable.h"
-#include "engine/ui/ui_event.h"
+#include "engine/event/local_event.h"
 
 namespace eng {
 

@@ -12,6 +12,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_event.h"
+#include "engine/event/local_event.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tweens.h"

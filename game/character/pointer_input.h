@@ -3,7 +3,7 @@
 // held and went-up states into three events carrying its screen position (pixels, z = 0).
 // Subclasses subscribe their own handlers on construction, so they are neither copied nor moved.
 #include "engine/math/vec.h"
-#include "engine/ui/ui_event.h"
+#include "engine/event/local_event.h"
 
 namespace game {
 

@@ -84,9 +84,9 @@ TEST_F(BezierPathTest, ChangeNotificationReachesLiveListenersOnly) {
   auto* b = straight();
   auto* follower = GameObject::create("follower")->addComponent<BezierPath>();  // any live owner
   int heard = 0, heardByGone = 0;
-  b->onChanged.subscribe(follower, [&] { ++heard; });
+  b->onChanged.addListener(follower, [&] { ++heard; });
   auto* gone = GameObject::create("gone")->addComponent<BezierPath>();
-  b->onChanged.subscribe(gone, [&] { ++heardByGone; });
+  b->onChanged.addListener(gone, [&] { ++heardByGone; });
   destroy(&gone->gameObject());
   engine().step(0.1);
 

@@ -30,7 +30,7 @@ class PathTest : public EngineTest {
     auto* m = GameObject::create("carrier")->addComponent<PathMover>();
     m->path = p;
     m->speed = speed;
-    m->onReachedEnd.subscribe([this] { ++arrivals; });
+    m->onReachedEnd.addListener([this] { ++arrivals; });
     return m;
   }
   int arrivals = 0;
@@ -65,7 +65,7 @@ TEST_F(WaypointPathTest, SplinePassesThroughEveryWaypointAndFollowsTheTurn) {
 TEST_F(WaypointPathTest, ClosedPathWrapsAndRaisesChangeOnNewPoints) {
   int changes = 0;
   auto* p = GameObject::create("loop")->addComponent<WaypointPath>();
-  p->onChanged.subscribe([&] { ++changes; });
+  p->onChanged.addListener([&] { ++changes; });
   p->setWaypoints({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, true);
   EXPECT_EQ(changes, 1);
   float len = p->length();
@@ -199,7 +199,7 @@ TEST_F(PathMoverTest, TemplateCopyCarriesFieldsButNotListeners) {
   auto* tm = tmpl->addComponent<PathMover>();
   tm->path = p;
   tm->speed = 7;
-  tm->onReachedEnd.subscribe([this] { ++arrivals; });
+  tm->onReachedEnd.addListener([this] { ++arrivals; });
   auto* copy = GameObject::instantiate(*tmpl)->getComponent<PathMover>();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->path.get(), p);

@@ -1,8 +1,10 @@
 #pragma once
-// A widget's own callback list (a button's click, a toggle's change...). Unlike a class-wide
-// eng::Event it is a plain member: it is copied with its widget when a template is
-// instantiated. Listeners bound to an owner are never called once the owner is destroyed.
-// Invoking walks the listeners present when it began; ones removed meanwhile are skipped.
+// A component's own callback list (a button's click, a mover reaching its end, a path whose
+// points changed). Unlike a class-wide eng::Event it is a plain member. Listeners bound to an
+// owner are never called once the owner is destroyed. Invoking walks the listeners present when
+// it began; ones removed meanwhile are skipped, ones added meanwhile wait for the next invoke.
+// CopyListeners says what a copy (a template being instantiated) gets: a widget's designed
+// listeners travel with it; a list filled at run time by others starts empty in the copy.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,10 +15,25 @@ namespace eng {
 
 using ListenerToken = uint64_t;
 
-template <class... Args>
-class UIEvent {
+template <bool CopyListeners, class... Args>
+class BasicLocalEvent {
  public:
   using Fn = std::function<void(Args...)>;
+
+  BasicLocalEvent() = default;
+  BasicLocalEvent(const BasicLocalEvent& o) {
+    if constexpr (CopyListeners) {
+      entries_ = o.entries_;
+      next_ = o.next_;
+      std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    }
+  }
+  BasicLocalEvent& operator=(const BasicLocalEvent& o) {
+    if (this != &o) *this = BasicLocalEvent(o);
+    return *this;
+  }
+  BasicLocalEvent& operator=(BasicLocalEvent&&) = default;
+  BasicLocalEvent(BasicLocalEvent&&) = default;
 
   ListenerToken addListener(Fn fn) { return add(ObjectId{}, false, std::move(fn)); }
   ListenerToken addListener(const Object* owner, Fn fn) { return add(owner->id(), true, std::move(fn)); }
@@ -39,6 +56,7 @@ class UIEvent {
       if (!e.dead && (!e.hasOwner || detail::registry().resolve(e.owner) != nullptr)) ++n;
     return n;
   }
+  [[nodiscard]] bool empty() const { return listenerCount() == 0; }
 
   void invoke(Args... args) {
     size_t n = entries_.size();
@@ -55,6 +73,7 @@ class UIEvent {
     --depth_;
     settle();
   }
+  void operator()(Args... args) { invoke(args...); }
 
  private:
   struct Entry {
@@ -65,6 +84,7 @@ class UIEvent {
     Fn fn;
   };
   ListenerToken add(ObjectId owner, bool hasOwner, Fn fn) {
+    settle();
     entries_.push_back(Entry{owner, hasOwner, false, ++next_, std::move(fn)});
     return next_;
   }
@@ -76,5 +96,12 @@ class UIEvent {
   int depth_ = 0;
   ListenerToken next_ = 0;
 };
+
+// Copied with its component (widgets' designed listeners).
+template <class... Args>
+using UIEvent = BasicLocalEvent<true, Args...>;
+// Starts empty in a copy (lists that others fill at run time).
+template <class... Args>
+using LocalEvent = BasicLocalEvent<false, Args...>;
 
 }  // namespace eng
