@@ -25,13 +25,17 @@
 #include "game/character/swerve_behavior.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/upgarde_manager.h"
+#include "game/interact/lawra.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/fps_checker.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/levelprogression.h"
+#include "game/flow/panel_activator.h"
 #include "game/flow/pref_keys.h"
 #include "game/flow/progress_bar.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/sound_manager.h"
+#include "game/flow/switch_toggle.h"
 #include "game/flow/ui_manager.h"
 
 namespace content {
@@ -112,6 +116,40 @@ struct Ui {
   eng::GameObject* cashContainer = nullptr;
 };
 
+// The settings button on the home panel opens a panel with the vibration and sound switches.
+void buildSettings(eng::Transform* home, eng::Transform* canvas) {
+  eng::GameObject* panel = parts::uiObject("SettingsPanel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 600});
+  eng::GameObject* content = parts::stretched("Content", &panel->transform());
+  content->addComponent<eng::Image>()->sprite = "SettingsBoard";
+  parts::tween(*content, "out", eng::DesignedTween::Property::Scale, {1, 1, 1}, 0.3);
+  parts::tween(*content, "in", eng::DesignedTween::Property::Scale, {0, 0, 0}, 0.2);
+
+  eng::Button* open = parts::button("SettingsButton", home, {0.1f, 0.95f}, {120, 120}, "");
+  auto* activator = open->gameObject().addComponent<game::PanelActivator>();
+  activator->settingsPanel = panel;
+  open->onClick.addListener(activator, [activator] { activator->ActivateVibratePanel(); });
+  // The switches take their saved state when the home screen first shows.
+  auto* switches = open->gameObject().addComponent<game::SwitchToggle>();
+  const char* names[2] = {"VibrationToggle", "SoundToggle"};
+  for (size_t i = 0; i < 2; ++i) {
+    eng::GameObject* row = parts::uiObject(names[i], &content->transform(), {0.5f, i == 0 ? 0.65f : 0.35f},
+                                           {0.5f, i == 0 ? 0.65f : 0.35f}, {300, 100});
+    row->addComponent<eng::Image>()->sprite = "SwitchTrack";
+    auto& rec = switches->togleStructs[i];
+    rec.toggle = row->addComponent<eng::Toggle>();
+    eng::GameObject* handle = parts::uiObject("Handle", &row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {-100, 0});
+    handle->addComponent<eng::Image>()->raycastTarget = false;
+    rec.handleRectTransform = handle->getComponent<eng::UIRect>();
+    eng::GameObject* on = parts::uiObject("On", &row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100});
+    on->addComponent<eng::Image>()->raycastTarget = false;
+    eng::GameObject* off = parts::uiObject("Off", &row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100});
+    off->addComponent<eng::Image>()->raycastTarget = false;
+    rec.OnImage = on;
+    rec.OffImage = off;
+  }
+  panel->setActive(false);
+}
+
 Ui buildUi(const Content& content) {
   Ui ui;
   eng::GameObject* root = eng::GameObject::create(objects::kCanvas);
@@ -140,6 +178,7 @@ Ui buildUi(const Content& content) {
   ui.hand = parts::uiObject("Hand", &ui.homePanel->transform(), {0.3f, 0.15f}, {0.3f, 0.15f}, {120, 120});
   ui.hand->addComponent<eng::Image>()->raycastTarget = false;
   ui.hand->setActive(false);
+  buildSettings(&ui.homePanel->transform(), r);
 
   // Gameplay: nothing here catches the pointer, so drags reach the input panel.
   ui.gameplayPanel = parts::stretched(objects::kGameplayPanel, r);
@@ -153,6 +192,8 @@ Ui buildUi(const Content& content) {
   icon->addComponent<eng::Image>()->raycastTarget = false;
   ui.barIcon = parts::tween(*icon, "Rotate", eng::DesignedTween::Property::LocalRotation, {0, 0, 360}, 0.3, true);
   ui.progressBar = parts::uiObject("ProgressBar", g, {0.5f, 0.82f}, {0.5f, 0.82f}, {700, 30});
+  eng::Text* fps = parts::label("FpsText", g, {0.08f, 0.02f}, {160, 50}, "", 28);
+  fps->gameObject().addComponent<game::FPSChecker>()->fpsText = fps;
   ui.gameplayPanel->setActive(false);
 
   // Complete: the planet progression, then the next button.
@@ -287,6 +328,16 @@ void buildMainScene(const std::shared_ptr<const Content>& contentPtr, bool lizar
   jump->jumpDelay = 0.8f;
   jump->animationCurve = [](float t) { return 4 * t * (1 - t); };
   cc->behaviours = {swerve, fight, jump};
+  // The larva the fight encounter rings the insect with.
+  eng::GameObject* larva = eng::GameObject::createTemplate("Larva");
+  larva->addComponent<VANTORIX::InteractSyetem::Lawra>();
+  parts::sphereTrigger(*larva, 0.4f, {0, 0.4f, 0});
+  eng::GameObject* larvaBody = parts::node("Body", &larva->transform(), {0, 0.3f, 0});
+  larvaBody->transform().setLocalScale({0.6f, 0.6f, 0.6f});
+  auto* larvaLook = larvaBody->addComponent<ShapeVisual>();
+  larvaLook->shape = Shape::Capsule;
+  larvaLook->colour = Colour{0.9f, 0.85f, 0.6f, 1};
+  cc->larwaPrefeb = larva;
   cc->splineMove = mover;
   cc->virtualCamera = vcam;
   cc->cameraAnimator = rigAnimator;

@@ -165,6 +165,8 @@ bool Session::openSave(std::string& error) {
     eng::Prefs::store().clear();  // a fresh save, in memory only
     return true;
   }
+  std::error_code ec;
+  if (opts_.saveFile.has_parent_path()) std::filesystem::create_directories(opts_.saveFile.parent_path(), ec);
   if (!eng::Prefs::open(opts_.saveFile)) {
     const auto& why = eng::Prefs::store().loadError();
     error = "save file " + opts_.saveFile.string() + " could not be used" + (why ? ": " + *why : std::string());
@@ -318,7 +320,10 @@ SessionResult Session::run() {
     frame();
     listen();
   }
-  eng::Prefs::save();
+  if (!eng::Prefs::save()) {
+    result.error = "the save file " + opts_.saveFile.string() + " could not be written";
+    return result;
+  }
   if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   transcript_.footer();
   result.ok = true;

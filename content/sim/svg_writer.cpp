@@ -53,7 +53,8 @@ std::string renderSvg(const StagePicture& p) {
   if (minX > maxX) minX = maxX = minZ = maxZ = 0;
   const float scale = 4.0f;  // pixels per world unit
   const float margin = 24, legend = 150, top = 40;
-  float width = (maxX - minX) * scale + 2 * margin + legend;
+  // Wide enough for the title even when the path runs straight.
+  float width = std::max((maxX - minX) * scale + 2 * margin + legend, 520.0f);
   float height = (maxZ - minZ) * scale + 2 * margin + top;
   auto px = [&](float x) { return margin + (x - minX) * scale; };
   auto py = [&](float z) { return top + margin + (maxZ - z) * scale; };
