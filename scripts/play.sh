@@ -5,5 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target insects >/dev/null
-if [ $# -eq 0 ]; then set -- sim; fi
+# With no arguments: five stages from the save in build/, one picture per stage beside it.
+# A second run continues from that save.
+if [ $# -eq 0 ]; then set -- sim --stages 5 --save build/insects-save.json --svg build/sim-pictures; fi
 exec build/release/app/insects "$@"

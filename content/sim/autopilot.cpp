@@ -37,14 +37,12 @@ constexpr float kFingerMargin = 40;  // pixels from the screen edge at which the
 bool Autopilot::beginStage() {
   things_.clear();
   fingerDown_ = false;
-  regrip_ = false;
   target_ = 0;
   eng::GameObject* player = eng::GameObject::find(objects::kPlayer);
   eng::GameObject* panel = eng::GameObject::find(objects::kInputPanel);
   if (!player || !panel) return false;
   character_ = player->getComponent<VANTORIX::CharacterController3::CharacterController>();
   input_ = panel->getComponent<game::InputController>();
-  panel_ = &panel->transform();
   if (!character_ || !input_ || !character_->splineMove || !character_->splineMove->path) return false;
   mover_ = character_->splineMove;
   path_ = mover_->path;
@@ -70,7 +68,7 @@ bool Autopilot::beginStage() {
     bool step = c->collectionType == Collectable::CollectionType::onEndPoint;
     ItemKind kind = step ? ItemKind::Step : ItemKind::Insect;
     // Fruit and insects share the collectable; the catalogue a spawn came from names it.
-    if (!step && c->gameObject().name().find("Fruit") != std::string::npos) kind = ItemKind::Fruit;
+    if (!step && c->gameObject().name().find("/Fruit/") != std::string::npos) kind = ItemKind::Fruit;
     add(c->gameObject(), c, kind, c->levelCount);
   }
   for (game::Gate* g : eng::findObjectsOfType<game::Gate>())
@@ -176,8 +174,7 @@ void Autopilot::liftFinger() {
   fingerDown_ = false;
 }
 
-void Autopilot::steer(float frameSeconds) {
-  (void)frameSeconds;
+void Autopilot::steer() {
   if (style_ == PilotStyle::Idle || !character_ || !mover_ || !input_) return;
   const float width = static_cast<float>(eng::Input::screenWidth());
   const float fingerY = static_cast<float>(eng::Input::screenHeight()) * 0.3f;
@@ -199,7 +196,7 @@ void Autopilot::steer(float frameSeconds) {
   // and put it down again in the middle.
   const bool settled = std::fabs(input) < 0.02f && std::fabs(anchor - width * 0.5f) > width * 0.25f;
   if (settled || p < kFingerMargin || p > width - kFingerMargin) {
-    finger.release();  // out of room: lift and put the finger down again in the middle
+    finger.release();
     fingerDown_ = false;
     return;
   }

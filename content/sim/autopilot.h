@@ -43,7 +43,7 @@ class Autopilot {
   // Looks the stage over once it is built. False when the scene lacks what a player needs.
   bool beginStage();
   // Queues this frame's finger movement (call once before each frame of the run).
-  void steer(float frameSeconds);
+  void steer();
   // Lifts the finger if it is down (queued for the next frame).
   void liftFinger();
 
@@ -70,12 +70,10 @@ class Autopilot {
   eng::Ref<eng::PathMover> mover_;
   eng::Ref<eng::WaypointPath> path_;
   eng::Ref<game::InputController> input_;
-  eng::Ref<eng::Transform> panel_;
   std::vector<Thing> things_;
   float swerveSpeed_ = 1;
   float target_ = 0;
   bool fingerDown_ = false;
-  bool regrip_ = false;
 };
 
 }  // namespace content::sim

@@ -239,7 +239,7 @@ bool Session::playStage(int order, std::string& error) {
         break;
       }
     }
-    pilot_.steer(static_cast<float>(kFrame));
+    pilot_.steer();
     frame();
     if (auto* c = character(); c && framesInRun_++ % kTrackEvery == 0) {
       eng::Vec3 p = c->transform().position();

@@ -14,6 +14,7 @@
 #include "engine/path/path_mover.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/button.h"
 #include "game/character/character_controller.h"
 #include "game/character/input_controller.h"
 #include "game/flow/game_controller.h"
@@ -77,6 +78,15 @@ TEST_F(MainSceneTest, HubAndManagersAreWired) {
   ASSERT_NE(input, nullptr);
   EXPECT_FLOAT_EQ(input->Scenctivity, content_->start.inputFollow);
   EXPECT_EQ(input->Horizonal_Input, "Horizontal");
+
+  // Settings: first-run values written, the button opens the panel.
+  EXPECT_EQ(eng::Prefs::getInt("Vibrate"), 1);
+  EXPECT_EQ(eng::Prefs::getInt("SFX"), 1);
+  auto* settings = eng::GameObject::find("SettingsButton");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(eng::GameObject::find("SettingsPanel"), nullptr) << "closed at first";
+  EXPECT_TRUE(settings->getComponent<eng::Button>()->click());
+  EXPECT_NE(eng::GameObject::find("SettingsPanel"), nullptr);
 
   // Tap to play starts the run at the first-run speed.
   hub().uIManager->TapToPlay();
