@@ -273,6 +273,7 @@ void Session::writePicture(int order, const StageRow& row) {
   StagePicture pic;
   pic.title = "Stage " + std::to_string(row.stage) + ": " + row.name + " - " + row.result + " (evolution " +
               std::to_string(row.evolutionStart) + " to " + std::to_string(row.evolutionEnd) + ")";
+  pic.result = row.result;
   if (const eng::WaypointPath* path = pilot_.path()) {
     for (float d = 0; d < path->length(); d += 1.0f) {
       eng::Vec3 p = path->pointAt(d);

@@ -1,9 +1,15 @@
 #pragma once
-// One top-down picture of a played stage: the path, what lay along it (food and gates coloured by
-// kind and level) and the insect's track coloured by its evolution level. Ground coordinates: x to
-// the right, z forward; the start is drawn at the bottom.
+// One picture of a played stage, with the path unrolled: the distance along the path runs down the
+// page (start at the top) and the offset across the lane runs left to right as the player sees it,
+// drawn wider than true scale so the lane is readable. On it: what lay along the path (food and
+// gates coloured by kind and level), the finishing staircase (steps eaten, the step that stopped
+// the run), the insect's track coloured by its evolution level, and where the stage ended.
+// Positions come in ground coordinates (x to the right, z forward) and are measured against the
+// path's centre line here.
 #include <string>
 #include <vector>
+
+#include "content/content_loader.h"
 
 namespace content::sim {
 
@@ -21,11 +27,17 @@ struct TrackPoint {
 };
 
 struct StagePicture {
-  std::string title;                  // e.g. "Stage 1: Garden Path - Complete"
-  std::vector<TrackPoint> path;       // the path's centre line (level unused)
+  std::string title;             // e.g. "Stage 1: Garden Path - Complete"
+  std::string result;            // how the stage ended ("Complete", "Fail", ...); empty: not known
+  std::vector<TrackPoint> path;  // the path's centre line (level unused)
   std::vector<PictureItem> items;
   std::vector<TrackPoint> track;
+  float laneMin = kLaneMin, laneMax = kLaneMax;  // the insect's lane across the path
 };
+
+// Pixels per unit of distance along the path, and how much wider the offset across it is drawn.
+inline constexpr float kPixelsAlong = 6;
+inline constexpr int kSidewaysFactor = 8;
 
 // The colour of an evolution level on every picture: blue for small, red for big.
 [[nodiscard]] std::string levelColour(int level);

@@ -49,6 +49,9 @@ static int addScene(std::vector<std::unique_ptr<Engine::SceneData>>& scenes, int
 void Engine::registerObject(GameObject* go, Transform* parent) {
   if (go->scene_ == -2) go->scene_ = templateScene_;
   ++objectCount_;
+  // A child created below an object being destroyed goes with it and runs no hooks: its parent's
+  // teardown may already be past the point where it would have reached it.
+  if (parent && parent->inDestroyedSubtree()) go->destroying_ = true;
   if (parent) {
     go->scene_ = parent->gameObject().scene_;
     go->transform_->parent_ = parent;
@@ -65,6 +68,10 @@ void Engine::moveRootTo(GameObject* go, int sceneHandle) {
 }
 
 void Engine::keepAcrossLoads(GameObject* go) {
+  if (go->transform_->inDestroyedSubtree()) {
+    Debug::logWarning("dontDestroyOnLoad: '" + go->name() + "' is being destroyed and cannot be kept");
+    return;
+  }
   Transform* root = go->transform_->root();
   GameObject* r = &root->gameObject();
   if (r->scene_ == keptScene_ || r->isTemplate()) return;
@@ -90,6 +97,10 @@ void Engine::forEach(const std::function<void(GameObject&)>& fn, bool includeIna
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
+  return instantiate(original, parent, nullptr);
+}
+
+GameObject* Engine::instantiate(const GameObject& original, Transform* parent, const Placement* at) {
   auto& reg = detail::registry();
   // Objects of the original in hierarchy order, with the index of each one's parent.
   std::vector<const GameObject*> objs;
@@ -150,6 +161,10 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     registerObject(copies[i], p);
   }
   GameObject* root = copies[0];
+  if (at) {
+    root->transform_->setPosition(at->position);
+    root->transform_->setRotation(at->rotation);
+  }
   if (root->isLive() && root->activeInHierarchy()) activateSubtree(root);
   return root;
 }
@@ -216,21 +231,30 @@ void Engine::activateSubtree(GameObject* go) {
     activateComponent(go->components_[i].get());
     if (!self || !go->activeInHierarchy()) return;
   }
-  auto& ch = go->transform_->children_;
-  for (size_t i = 0; i < ch.size(); ++i) {
-    GameObject* cg = &ch[i]->gameObject();
-    if (cg->activeSelf_ && !cg->destroying_) activateSubtree(cg);
-    if (!go->activeInHierarchy()) return;
+  // Over a snapshot: a hook may move a child out (which must not skip its next sibling) or in
+  // (setParent activates what it moves into an active parent).
+  size_t base = walk_.size();
+  for (Transform* ch : go->transform_->children_) walk_.emplace_back(&ch->gameObject());
+  size_t end = walk_.size();
+  for (size_t i = base; i < end; ++i) {
+    GameObject* cg = walk_[i].get();
+    if (cg && !cg->destroying_ && cg->activeInHierarchy() && cg->isLive()) activateSubtree(cg);
+    if (!self || !go->activeInHierarchy()) break;
   }
+  walk_.resize(base);
 }
 
 void Engine::deactivateSubtree(GameObject* go) {
   for (size_t i = 0; i < go->components_.size(); ++i) deactivateComponent(go->components_[i].get(), true);
-  auto& ch = go->transform_->children_;
-  for (size_t i = 0; i < ch.size(); ++i) {
-    GameObject* cg = &ch[i]->gameObject();
-    if (cg->activeSelf_) deactivateSubtree(cg);
+  // Over a snapshot, as in activateSubtree; a child moved to an active place stays active.
+  size_t base = walk_.size();
+  for (Transform* ch : go->transform_->children_) walk_.emplace_back(&ch->gameObject());
+  size_t end = walk_.size();
+  for (size_t i = base; i < end; ++i) {
+    GameObject* cg = walk_[i].get();
+    if (cg && cg->activeSelf_ && !cg->activeInHierarchy()) deactivateSubtree(cg);
   }
+  walk_.resize(base);
 }
 
 void Engine::addToFrameList(Component* c) {
@@ -276,6 +300,8 @@ void Engine::requestDestroy(Object* target, double delay) {
   pendingDestroys_.emplace_back(target);
 }
 
+// The subtree cannot change shape while this runs (Transform refuses moves into, out of and
+// within it), and children created meanwhile are appended, so the index walk reaches every one.
 void Engine::tearDownHooks(GameObject* go) {
   go->destroying_ = true;
   for (size_t i = 0; i < go->components_.size(); ++i) {
@@ -418,12 +444,28 @@ void Engine::stopRoutine(RoutineHandle h) {
 }
 
 void Engine::stopRoutinesOf(ObjectId owner) {
-  for (size_t i = 0; i < activeRoutines_.size(); ++i) {
-    RoutineHandle rh = activeRoutines_[i];
-    if (!routineRunning(rh)) continue;
-    detail::RoutineState* s = routineSlots_[rh.index].get();
-    if (s->owner == owner) finishRoutine(s);
+  // Over the slots, not the active list: a routine still in its first segment is not listed yet.
+  // Index walk: a frame being destroyed may start routines and grow the slots.
+  for (size_t i = 0; i < routineSlots_.size(); ++i) {
+    detail::RoutineState* s = routineSlots_[i].get();
+    if (s->live && s->owner == owner) finishRoutine(s);
   }
+}
+
+// The condition may stop its own routine (or start others, which could take a freed slot): it runs
+// marked as running, so a stop only takes effect once the call has returned.
+bool Engine::conditionHolds(detail::RoutineState* s, bool& stopped) {
+  stopped = false;
+  if (!s->cond) return true;
+  s->running = true;
+  bool holds = s->cond();
+  s->running = false;
+  if (s->stopRequested) {
+    finishRoutine(s);
+    stopped = true;
+    return false;
+  }
+  return holds;
 }
 
 void Engine::resumeFrameRoutines() {
@@ -439,7 +481,7 @@ void Engine::resumeFrameRoutines() {
       continue;
     }
     if (time.frame <= s->sinceFrame) continue;
-    bool go = false;
+    bool go = false, stopped = false;
     switch (s->wait) {
       case WaitKind::NextFrame:
         go = true;
@@ -453,10 +495,10 @@ void Engine::resumeFrameRoutines() {
         go = s->accum >= s->target - kWaitEpsilon;
         break;
       case WaitKind::Until:
-        go = !s->cond || s->cond();
+        go = conditionHolds(s, stopped);
         break;
       case WaitKind::While:
-        go = !s->cond || !s->cond();
+        go = !s->cond || !conditionHolds(s, stopped);
         break;
       case WaitKind::Child:
         go = !s->child.running();
@@ -464,7 +506,7 @@ void Engine::resumeFrameRoutines() {
       default:
         break;
     }
-    if (go) resume(s);
+    if (go && !stopped) resume(s);
   }
 }
 
@@ -575,9 +617,15 @@ void Engine::requestUnload(int buildIndex, std::shared_ptr<AsyncOperation> op) {
 void Engine::unloadScene(int handle) {
   SceneData* s = scene(handle);
   if (!s) return;
-  std::vector<Transform*> roots = s->roots;
-  for (Transform* r : roots) tearDownHooks(&r->gameObject());
-  for (Transform* r : roots) deleteTree(&r->gameObject());
+  // Every root is marked first so no hook can move one root under another (or out of the scene)
+  // before it is torn down. Roots that hooks create meanwhile go in the next round.
+  for (int round = 0; round < kMaxStartRounds && !s->roots.empty(); ++round) {
+    std::vector<Transform*> roots;
+    roots.swap(s->roots);
+    for (Transform* r : roots) r->gameObject().destroying_ = true;
+    for (Transform* r : roots) tearDownHooks(&r->gameObject());
+    for (Transform* r : roots) deleteTree(&r->gameObject());
+  }
   scenes_[static_cast<size_t>(handle)].reset();
   if (activeScene_ == handle) {
     activeScene_ = -1;

@@ -70,6 +70,12 @@ class Engine {
   void keepAcrossLoads(GameObject* go);
   void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive);
   GameObject* instantiate(const GameObject& original, Transform* parent);
+  // The copy is placed (world position and rotation) before its creation hooks run.
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
+  GameObject* instantiate(const GameObject& original, Transform* parent, const Placement* at);
   void moveRootTo(GameObject* go, int sceneHandle);
 
   RoutineHandle startRoutine(Component* owner, Routine r);
@@ -116,6 +122,7 @@ class Engine {
   void resumeRoutines(detail::WaitKind phase);
   void resumeFrameRoutines();
   void resume(detail::RoutineState* s);
+  bool conditionHolds(detail::RoutineState* s, bool& stopped);
   void finishRoutine(detail::RoutineState* s);
   void runInvokes();
   void endOfFrame();
@@ -158,6 +165,10 @@ class Engine {
   int templateScene_ = -1;  // templates
   int buildingScene_ = -1;
   size_t objectCount_ = 0;
+
+  // Children of the activation walks in progress, as handles: a hook may move or destroy any of
+  // them. One shared stack so a walk allocates nothing once it has grown.
+  std::vector<Ref<GameObject>> walk_;
 
   std::vector<Component*> frameList_;
   bool frameListDirty_ = false;

@@ -37,12 +37,8 @@ GameObject* GameObject::instantiate(const GameObject& original, Transform* paren
 
 GameObject* GameObject::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
   // Placed before creation hooks run, as the hooks may read the placement.
-  GameObject* go = engine().instantiate(original, parent);
-  if (go) {
-    go->transform().setPosition(position);
-    go->transform().setRotation(rotation);
-  }
-  return go;
+  Engine::Placement at{position, rotation};
+  return engine().instantiate(original, parent, &at);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

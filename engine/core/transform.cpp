@@ -83,6 +83,21 @@ bool Transform::isChildOf(const Transform& other) const {
   return false;
 }
 
+bool Transform::inDestroyedSubtree() const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->gameObject().isDestroying()) return true;
+  return false;
+}
+
+// The teardown of a destroyed subtree walks its children in place; a move into, out of or within
+// it would make that walk miss an object, which would then be deleted without its hooks.
+bool Transform::refuseChangeWhileDestroyed(const char* what, const Transform* other) const {
+  if (!inDestroyedSubtree() && !(other && other->inDestroyedSubtree())) return false;
+  Debug::logError(std::string(what) + ": '" + gameObject().name() +
+                  "' or its new parent is being destroyed; change the hierarchy before destroying it");
+  return true;
+}
+
 std::vector<Transform*>* Transform::siblingList() {
   if (parent_) return &parent_->children_;
   auto* s = engine().scene(gameObject().sceneHandle());
@@ -98,6 +113,7 @@ int Transform::getSiblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
+  if (refuseChangeWhileDestroyed("setSiblingIndex", nullptr)) return;
   auto* list = siblingList();
   if (!list) return;
   std::erase(*list, this);
@@ -111,6 +127,7 @@ void Transform::setParent(Transform* np, bool worldPositionStays) {
     Debug::logError("setParent: an object cannot become a child of itself or of its descendants");
     return;
   }
+  if (refuseChangeWhileDestroyed("setParent", np)) return;
   GameObject& go = gameObject();
   bool wasActive = go.activeInHierarchy();
   Vec3 wp = position(), ws = lossyScale();
@@ -132,6 +149,7 @@ void Transform::setParent(Transform* np, bool worldPositionStays) {
 }
 
 void Transform::detachChildren() {
+  if (refuseChangeWhileDestroyed("detachChildren", nullptr)) return;
   while (!children_.empty()) children_.back()->setParent(nullptr, true);
 }
 

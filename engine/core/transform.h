@@ -67,6 +67,9 @@ class Transform final : public Component {
   friend class Engine;
   friend class GameObject;
   std::vector<Transform*>* siblingList();
+  // True while this object or an ancestor is being destroyed: its hierarchy is then fixed.
+  bool inDestroyedSubtree() const;
+  bool refuseChangeWhileDestroyed(const char* what, const Transform* other) const;
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};

@@ -4,7 +4,8 @@
 //   co_await eng::nextFrame();              resumes in the next frame
 //   co_await eng::WaitForSeconds{0.4f};     first frame whose accumulated game time reaches 0.4 s
 //   co_await eng::WaitForSecondsRealtime{t} the same in real time (ignores the time scale)
-//   co_await eng::WaitUntil{pred};          first later frame in which pred() holds
+//   co_await eng::WaitUntil{pred};          first later frame in which pred() holds (a lambda
+//                                           written in place captures only pointers/handles)
 //   co_await eng::WaitWhile{pred};          first later frame in which pred() fails
 //   co_await eng::WaitForFixedUpdate{};     after the fixed-step hooks of the next fixed step
 //   co_await eng::WaitForEndOfFrame{};      at the end of the current frame
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -121,11 +123,34 @@ struct WaitForSeconds : detail::SimpleWait<detail::WaitKind::Seconds> {
 struct WaitForSecondsRealtime : detail::SimpleWait<detail::WaitKind::RealSeconds> {
   explicit WaitForSecondsRealtime(double s) { seconds = s; }
 };
+namespace detail {
+// g++ 12 destroys a temporary made inside a co_await expression twice. A predicate written in
+// place (co_await WaitUntil{[..] {..}}) is such a temporary, so it may only hold values whose
+// destruction does nothing: pointers, handles, numbers. One that owns more is refused here.
+template <class F>
+inline constexpr bool safeInPlace =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
 struct WaitUntil : detail::SimpleWait<detail::WaitKind::Until> {
-  explicit WaitUntil(std::function<bool()> p) { pred = std::move(p); }
+  template <class F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitUntil(F&& p) {
+    static_assert(detail::safeInPlace<F>,
+                  "WaitUntil: this predicate owns values (strings, functions, containers); name it first: "
+                  "auto ready = [..] { .. }; co_await eng::WaitUntil{ready};");
+    pred = std::forward<F>(p);
+  }
 };
 struct WaitWhile : detail::SimpleWait<detail::WaitKind::While> {
-  explicit WaitWhile(std::function<bool()> p) { pred = std::move(p); }
+  template <class F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitWhile(F&& p) {
+    static_assert(detail::safeInPlace<F>,
+                  "WaitWhile: this predicate owns values (strings, functions, containers); name it first: "
+                  "auto busy = [..] { .. }; co_await eng::WaitWhile{busy};");
+    pred = std::forward<F>(p);
+  }
 };
 struct WaitForFixedUpdate : detail::SimpleWait<detail::WaitKind::FixedStep> {};
 struct WaitForEndOfFrame : detail::SimpleWait<detail::WaitKind::EndOfFrame> {};

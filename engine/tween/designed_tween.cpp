@@ -8,66 +8,66 @@ void DesignedTween::start() {
   if (autoPlay) play();
 }
 
-void DesignedTween::onDestroy() { tween_.kill(false); }
+void DesignedTween::onDestroy() { state_.tween.kill(false); }
 
 void DesignedTween::captureStart() {
-  if (captured_) return;
-  captured_ = true;
+  if (state_.captured) return;
+  state_.captured = true;
   Transform& t = transform();
   switch (property) {
-    case Property::Position: startVec_ = t.position(); break;
-    case Property::LocalPosition: startVec_ = t.localPosition(); break;
-    case Property::Rotation: startRot_ = t.rotation(); break;
+    case Property::Position: state_.startVec = t.position(); break;
+    case Property::LocalPosition: state_.startVec = t.localPosition(); break;
+    case Property::Rotation: state_.startRot = t.rotation(); break;
     case Property::LocalRotation:
-    case Property::ShakeRotation: startRot_ = t.localRotation(); break;
+    case Property::ShakeRotation: state_.startRot = t.localRotation(); break;
     case Property::Scale:
-    case Property::PunchScale: startVec_ = t.localScale(); break;
+    case Property::PunchScale: state_.startVec = t.localScale(); break;
   }
 }
 
 void DesignedTween::applyStart() {
   Transform& t = transform();
   switch (property) {
-    case Property::Position: t.setPosition(startVec_); break;
-    case Property::LocalPosition: t.setLocalPosition(startVec_); break;
-    case Property::Rotation: t.setRotation(startRot_); break;
+    case Property::Position: t.setPosition(state_.startVec); break;
+    case Property::LocalPosition: t.setLocalPosition(state_.startVec); break;
+    case Property::Rotation: t.setRotation(state_.startRot); break;
     case Property::LocalRotation:
-    case Property::ShakeRotation: t.setLocalRotation(startRot_); break;
+    case Property::ShakeRotation: t.setLocalRotation(state_.startRot); break;
     case Property::Scale:
-    case Property::PunchScale: t.setLocalScale(startVec_); break;
+    case Property::PunchScale: t.setLocalScale(state_.startVec); break;
   }
 }
 
 void DesignedTween::play() {
   captureStart();
-  tween_.kill(false);
+  state_.tween.kill(false);
   Transform& t = transform();
   switch (property) {
-    case Property::Position: tween_ = tween::move(t, endValue, duration); break;
-    case Property::LocalPosition: tween_ = tween::localMove(t, endValue, duration); break;
-    case Property::Rotation: tween_ = tween::rotate(t, endValue, duration, RotateMode::FastBeyond360); break;
-    case Property::LocalRotation: tween_ = tween::localRotate(t, endValue, duration, RotateMode::FastBeyond360); break;
-    case Property::Scale: tween_ = tween::scale(t, endValue, duration); break;
+    case Property::Position: state_.tween = tween::move(t, endValue, duration); break;
+    case Property::LocalPosition: state_.tween = tween::localMove(t, endValue, duration); break;
+    case Property::Rotation: state_.tween = tween::rotate(t, endValue, duration, RotateMode::FastBeyond360); break;
+    case Property::LocalRotation: state_.tween = tween::localRotate(t, endValue, duration, RotateMode::FastBeyond360); break;
+    case Property::Scale: state_.tween = tween::scale(t, endValue, duration); break;
     case Property::PunchScale:
       // Out to start + endValue and back once.
-      tween_ = tween::scale(t, startVec_ + endValue, duration / 2).setLoops(2, LoopType::Yoyo);
+      state_.tween = tween::scale(t, state_.startVec + endValue, duration / 2).setLoops(2, LoopType::Yoyo);
       break;
-    case Property::ShakeRotation: tween_ = tween::shakeRotation(t, duration, endValue); break;
+    case Property::ShakeRotation: state_.tween = tween::shakeRotation(t, duration, endValue); break;
   }
-  if (relative && property != Property::PunchScale && property != Property::ShakeRotation) tween_.setRelative(true);
-  tween_.setEase(ease).setDelay(delay).setIgnoreTimeScale(ignoreTimeScale);
-  if (property != Property::PunchScale) tween_.setLoops(loops, loopType);
-  ++played_;
+  if (relative && property != Property::PunchScale && property != Property::ShakeRotation) state_.tween.setRelative(true);
+  state_.tween.setEase(ease).setDelay(delay).setIgnoreTimeScale(ignoreTimeScale);
+  if (property != Property::PunchScale) state_.tween.setLoops(loops, loopType);
+  ++state_.played;
 }
 
 void DesignedTween::restart() {
-  if (captured_) applyStart();
+  if (state_.captured) applyStart();
   play();
 }
 
 void DesignedTween::rewind() {
-  tween_.kill(false);
-  if (captured_) applyStart();
+  state_.tween.kill(false);
+  if (state_.captured) applyStart();
 }
 
 namespace tween {

@@ -34,17 +34,25 @@ class DesignedTween : public Behaviour {
   void play();
   void restart();
   void rewind();
-  [[nodiscard]] bool isPlaying() const { return tween_.active(); }
-  [[nodiscard]] int timesPlayed() const { return played_; }
+  [[nodiscard]] bool isPlaying() const { return state_.tween.active(); }
+  [[nodiscard]] int timesPlayed() const { return state_.played; }
 
  private:
   void captureStart();
   void applyStart();
-  Tween tween_;
-  bool captured_ = false;
-  Vec3 startVec_{};
-  Quat startRot_{};
-  int played_ = 0;
+  // What playing left behind. A copy (an instantiated object) starts without it: it must not
+  // share the original's tween, nor take the original's start value for its own.
+  struct PlayState {
+    Tween tween;
+    bool captured = false;
+    Vec3 startVec{};
+    Quat startRot{};
+    int played = 0;
+    PlayState() = default;
+    PlayState(const PlayState&) {}
+    PlayState& operator=(const PlayState&) = delete;
+  };
+  PlayState state_;
 };
 
 namespace tween {

@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,13 @@ struct Data {
   std::function<void(const Values&)> set;
   std::function<void(const std::string&)> setText;
   std::string text;
+  size_t textChars = 0, shownChars = SIZE_MAX;
+  // rotate: the amount as Euler angles, so a relative rotation ends at start + amount
+  bool eulerAmount = false;
+  Vec3 euler{};
   double duration = 0, delay = 0, elapsed = 0, delayElapsed = 0;
   bool started = false;
+  bool updating = false;  // inside its own update: its callbacks stay alive until it returns
   Ease ease = Ease::OutQuad;
   bool ignoreTimeScale = false;
   int loops = 1, loopsDone = 0;
@@ -91,23 +97,50 @@ Tween make(Kind kind, Ref<Object> target, double duration) {
   return t;
 }
 
-void release(Data* d, uint32_t idx) {
-  d->live = false;
-  if (++d->gen == 0) d->gen = 1;
+void dropCallbacks(Data* d) {
   d->get = {};
   d->set = {};
   d->setText = {};
   d->complete = {};
   d->onUpdate = {};
+}
+
+// A tween killed from one of its own callbacks is released once, here; its callbacks are dropped
+// when its update returns, not while one of them is running.
+void release(Data* d, uint32_t idx) {
+  if (!d->live) return;
+  d->live = false;
+  if (++d->gen == 0) d->gen = 1;
+  if (!d->updating) dropCallbacks(d);
   pool().released.push_back(idx);
+}
+
+size_t countChars(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;  // not a UTF-8 continuation byte
+  return n;
+}
+// Byte length of the first `chars` characters.
+size_t prefixBytes(const std::string& s, size_t chars) {
+  size_t i = 0;
+  for (; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars-- == 0) break;
+  return i;
 }
 
 bool targetAlive(const Data& d) { return !d.hasTarget || detail::registry().resolve(d.target) != nullptr; }
 
 void capture(Data& d) {
   if (d.get) d.from = d.get();
-  if (d.relative)
+  if (d.relative && d.kind == Kind::Quaternion) {
+    Quat from{d.from[0], d.from[1], d.from[2], d.from[3]};
+    Quat to = d.eulerAmount ? Quat::euler(from.eulerAngles() + d.euler)
+                            : from * Quat{d.amount[0], d.amount[1], d.amount[2], d.amount[3]};
+    to = to.normalized();
+    d.to = {to.x, to.y, to.z, to.w};
+  } else if (d.relative) {
     for (int i = 0; i < 4; ++i) d.to[i] = d.from[i] + d.amount[i];
+  }
   if (d.kind == Kind::Shake) {
     // Offsets from the original value; the last one returns to it.
     int n = std::max(2, static_cast<int>(std::lround(d.vibrato * d.duration)));
@@ -148,8 +181,9 @@ void apply(Data& d, float e, bool atEnd) {
     case Kind::Shake: {
       Vec3 off{};
       if (!atEnd && !d.offsets.empty()) {
-        float s = e * static_cast<float>(d.offsets.size() - 1);
-        size_t k = std::min(static_cast<size_t>(s), d.offsets.size() - 2);
+        // Segments: from the original to each offset in turn, the last one back to the original.
+        float s = e * static_cast<float>(d.offsets.size());
+        size_t k = std::min(static_cast<size_t>(s), d.offsets.size() - 1);
         Vec3 a = k == 0 ? Vec3{} : d.offsets[k - 1];
         off = Vec3::lerp(a, d.offsets[k], s - static_cast<float>(k));
       }
@@ -163,8 +197,12 @@ void apply(Data& d, float e, bool atEnd) {
       break;
     }
     case Kind::Text: {
-      size_t n = atEnd ? d.text.size() : static_cast<size_t>(std::floor(e * static_cast<float>(d.text.size())));
-      if (d.setText) d.setText(d.text.substr(0, std::min(n, d.text.size())));
+      // Whole characters only (UTF-8), and only when one more shows.
+      size_t n = atEnd ? d.textChars : static_cast<size_t>(std::floor(e * static_cast<float>(d.textChars)));
+      n = std::min(n, d.textChars);
+      if (n == d.shownChars) return;
+      d.shownChars = n;
+      if (d.setText) d.setText(d.text.substr(0, prefixBytes(d.text, n)));
       return;
     }
     case Kind::Delay:
@@ -181,6 +219,7 @@ bool advance(Data& d, double dt, bool& runComplete) {
     dt = d.delayElapsed - d.delay;
     d.started = true;
     capture(d);
+    if (!d.live) return false;
   }
   d.elapsed += dt;
   for (;;) {
@@ -188,14 +227,14 @@ bool advance(Data& d, double dt, bool& runComplete) {
     float t = d.duration > 0 ? static_cast<float>(std::min(1.0, d.elapsed / d.duration)) : 1.0f;
     if (!done) {
       apply(d, evaluateEase(d.ease, t), false);
-      if (d.onUpdate) d.onUpdate();
+      if (d.live && d.onUpdate) d.onUpdate();
       return true;
     }
     bool more = d.loops < 0 || d.loopsDone + 1 < d.loops;
     if (!more) {
       apply(d, 1.0f, true);
-      if (d.onUpdate) d.onUpdate();
-      runComplete = true;
+      if (d.live && d.onUpdate) d.onUpdate();
+      runComplete = d.live;
       return false;
     }
     ++d.loopsDone;
@@ -309,6 +348,7 @@ Tween toText(Ref<Object> target, std::function<void(const std::string&)> set, st
   Data* d = data(t);
   d->setText = std::move(set);
   d->text = std::move(text);
+  d->textChars = countChars(d->text);
   d->ease = Ease::Linear;
   return t;
 }
@@ -358,6 +398,8 @@ static Tween rotateImpl(Transform& t, Vec3 endEuler, double duration, RotateMode
       local ? p->setLocalRotation(q) : p->setRotation(q);
     };
     d->to = quat(end);
+    d->eulerAmount = true;
+    d->euler = endEuler;
     return tw;
   }
   // Euler angles interpolated as numbers, so a full turn (0 -> 360) spins once.
@@ -512,7 +554,14 @@ void updateTweens(double dt, double unscaledDt, uint64_t frame) {
       continue;
     }
     bool runComplete = false;
-    if (!advance(*d, d->ignoreTimeScale ? unscaledDt : dt, runComplete)) {
+    d->updating = true;
+    bool running = advance(*d, d->ignoreTimeScale ? unscaledDt : dt, runComplete);
+    d->updating = false;
+    if (!d->live) {  // killed by one of its own callbacks: already released
+      dropCallbacks(d);
+      continue;
+    }
+    if (!running) {
       std::function<void()> cb = std::move(d->complete);
       release(d, idx);
       if (runComplete && cb) cb();

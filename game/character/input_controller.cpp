@@ -54,10 +54,10 @@ void InputController::update() {
     Release(dt);
   }
 
+  // Dir already carries the inversion (applied where a drag sets it), so a fading output keeps
+  // its sign instead of flipping every frame.
   Dir.x = std::clamp(Dir.x, -1.0f, 1.0f);
   Dir.y = std::clamp(Dir.y, -1.0f, 1.0f);
-  if (InvertX) Dir.x = -Dir.x;
-  if (InvertY) Dir.y = -Dir.y;
   if (std::fabs(Dir.x) < 0.01f) Dir.x = 0;
   if (std::fabs(Dir.y) < 0.01f) Dir.y = 0;
   m_Dir = Dir;
@@ -77,7 +77,8 @@ void InputController::Drag(eng::Vec2 p, float dt) {
     Ini_Pos = {Ini_Pos.x + (p.x - Ini_Pos.x) * t, Ini_Pos.y + (p.y - Ini_Pos.y) * t, 0};
   }
   if (DeltaPos.magnitude() > Min_Input_Treshhold) {
-    Dir = {Delta_X * SignOf(DeltaPos.x), Delta_Y * SignOf(DeltaPos.y)};
+    Dir = {Delta_X * SignOf(DeltaPos.x) * (InvertX ? -1.0f : 1.0f),
+           Delta_Y * SignOf(DeltaPos.y) * (InvertY ? -1.0f : 1.0f)};
   } else if (IsSwerl) {
     Release(dt);
   }

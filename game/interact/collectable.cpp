@@ -92,8 +92,7 @@ void Collectable::CaughtByLegs(eng::Collider& other) {
 
   if (collectionType == CollectionType::onEndPoint) {
     FlyOneCoin();
-    restart(x1Point, "Pop");
-    restart(x2Point, "Pop");
+    RestartMarkers("Pop");
     play(Conff);
   }
 }

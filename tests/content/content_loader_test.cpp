@@ -80,6 +80,9 @@ struct BadCase {
   const char* expected;  // the message holds this (file and place included)
 };
 
+// Names the case in test listings (the edit itself cannot be shown).
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what << " in " << c.file; }
+
 class ContentLoaderRejects : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ContentLoaderRejects, NamesFileAndPlaceAndHandsOutNothing) {

@@ -130,3 +130,115 @@ TEST_F(Lifecycle, ComponentAddedToLiveObjectRunsCreationAndEnableAtOnce) {
   EXPECT_TRUE(r->hasStarted());
   EXPECT_EQ(r->updates, 1);
 }
+
+namespace {
+// Notes where its object stands when its creation and enable hooks run.
+class NotesPlacement : public Behaviour {
+ public:
+  ENG_COMPONENT(NotesPlacement)
+  Vec3 atAwake{-1, -1, -1}, atEnable{-1, -1, -1};
+  void awake() override { atAwake = transform().position(); }
+  void onEnable() override { atEnable = transform().position(); }
+};
+
+// Runs `action` from the hook named by `when` ("awake", "disable" or "destroy").
+class HierarchyChanger : public Behaviour {
+ public:
+  ENG_COMPONENT(HierarchyChanger)
+  std::string when;
+  std::function<void(HierarchyChanger&)> action;
+  void awake() override { run("awake"); }
+  void onDisable() override { run("disable"); }
+  void onDestroy() override { run("destroy"); }
+
+ private:
+  void run(const char* hook) {
+    if (when == hook && action) action(*this);
+  }
+};
+
+// Spawns an object from its destroy hook (as an effect left behind would).
+class SpawnsOnDestroy : public Behaviour {
+ public:
+  ENG_COMPONENT(SpawnsOnDestroy)
+  static inline Ref<GameObject> spawned;
+  void onDestroy() override { spawned = GameObject::create("spawned"); }
+};
+
+void detachSelf(HierarchyChanger& h) { h.transform().setParent(nullptr); }
+void detachSibling(HierarchyChanger& h) { h.transform().parent()->getChild(1)->setParent(nullptr); }
+void reorderSibling(HierarchyChanger& h) { h.transform().parent()->getChild(1)->setAsFirstSibling(); }
+}  // namespace
+
+TEST_F(Lifecycle, InstantiateAtAPlacementPlacesTheCopyBeforeItsCreationHooks) {
+  auto* parent = GameObject::create("parent");
+  parent->transform().setPosition({10, 0, 0});
+  auto* tpl = GameObject::createTemplate("tpl");
+  tpl->addComponent<NotesPlacement>();
+  for (Transform* p : {static_cast<Transform*>(nullptr), &parent->transform()}) {
+    auto* copy = GameObject::instantiate(*tpl, Vec3{1, 2, 3}, Quat::euler(0, 90, 0), p);
+    auto* n = copy->getComponent<NotesPlacement>();
+    EXPECT_EQ(n->atAwake, (Vec3{1, 2, 3}));
+    EXPECT_EQ(n->atEnable, (Vec3{1, 2, 3}));
+    EXPECT_NEAR(copy->transform().position().x, 1, 1e-5);
+  }
+}
+
+// A child that moves itself out during the walk must not make the walk skip its next sibling.
+TEST_F(Lifecycle, HookThatReparentsDuringSceneLoadOrDeactivationSkipsNoSibling) {
+  for (const char* when : {"awake", "disable"}) {
+    engine().reset();
+    std::vector<std::string> j;
+    SceneManager::registerScene(0, "S", [&] {
+      auto* p = GameObject::create("p");
+      auto* a = GameObject::create("a", &p->transform())->addComponent<HierarchyChanger>();
+      a->when = when;
+      a->action = detachSelf;
+      auto* b = GameObject::create("b", &p->transform())->addComponent<Recorder>();
+      b->journal = &j;
+      b->tag = "B";
+    });
+    SceneManager::loadSceneNow(0);
+    EXPECT_EQ(j, (std::vector<std::string>{"B:awake", "B:enable"})) << when;
+    frames(1);
+    GameObject::find("p")->setActive(false);
+    EXPECT_EQ(j.back(), "B:disable") << when;
+  }
+}
+
+// The subtree being destroyed cannot change shape: every object in it gets its hooks and goes,
+// and nothing deleted stays in the frame lists.
+TEST_F(Lifecycle, DestroyWhoseHooksChangeTheHierarchyTearsDownTheWholeSubtree) {
+  using Action = void (*)(HierarchyChanger&);
+  for (Action action : {detachSelf, detachSibling, reorderSibling}) {
+    for (const char* when : {"disable", "destroy"}) {
+      engine().reset();
+      Debug::setEnabled(false);  // the refused changes are reported
+      std::vector<std::string> j;
+      auto* p = GameObject::create("p");
+      auto* a = GameObject::create("a", &p->transform())->addComponent<HierarchyChanger>();
+      a->when = when;
+      a->action = action;
+      auto* b = GameObject::create("b", &p->transform())->addComponent<Recorder>();
+      b->journal = &j;
+      b->tag = "B";
+      Ref<GameObject> ha(&a->gameObject()), hb(&b->gameObject());
+      frames(1);
+      destroy(p);
+      frames(2);
+      EXPECT_FALSE(ha) << when;
+      EXPECT_FALSE(hb) << when;
+      EXPECT_EQ(j, (std::vector<std::string>{"B:start", "B:disable", "B:destroy"})) << when;
+    }
+  }
+}
+
+TEST_F(Lifecycle, ObjectSpawnedByADestroyHookDuringASceneChangeGoesWithTheOldScene) {
+  SceneManager::registerScene(0, "A", [] { GameObject::create("a")->addComponent<SpawnsOnDestroy>(); });
+  SceneManager::registerScene(1, "B", [] { GameObject::create("b"); });
+  SceneManager::loadSceneNow(0);
+  SceneManager::loadScene(1);
+  frames(1);
+  EXPECT_FALSE(SpawnsOnDestroy::spawned);
+  EXPECT_NE(GameObject::find("b"), nullptr);
+}

@@ -149,3 +149,46 @@ TEST_F(Routines, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
   frames(1, 1.0);  // a long frame counts at most 1/3 s
   EXPECT_NEAR(Time::deltaTime(), 1.0 / 3.0, 1e-6);
 }
+
+namespace {
+class SelfStopper : public Behaviour {
+ public:
+  ENG_COMPONENT(SelfStopper)
+  std::vector<std::string> log;
+  Routine hideThenWait() {
+    gameObject().setActive(false);
+    co_await nextFrame();
+    log.push_back("after");
+  }
+  // The condition stops its own routine and starts another, which may take the freed slot.
+  Routine waitOnStoppingCondition() {
+    std::string note(64, 'x');  // large enough that the condition's captures live on the heap
+    auto stopsItself = [this, note] {
+      stopAllCoroutines();
+      startCoroutine(longWait());
+      return !note.empty();
+    };
+    co_await WaitUntil{stopsItself};
+    log.push_back("resumed");
+  }
+  Routine longWait() {
+    co_await WaitForSeconds{10};
+    log.push_back("long wait over");
+  }
+};
+}  // namespace
+
+TEST_F(Routines, RoutineThatDeactivatesItsOwnerInItsFirstSegmentIsStopped) {
+  auto* s = GameObject::create("s")->addComponent<SelfStopper>();
+  RoutineHandle h = s->startCoroutine(s->hideThenWait());
+  EXPECT_FALSE(h.running());
+  frames(3);
+  EXPECT_TRUE(s->log.empty());
+}
+
+TEST_F(Routines, ConditionThatStopsItsOwnRoutineEndsItWithoutResumingAnother) {
+  auto* s = GameObject::create("s")->addComponent<SelfStopper>();
+  s->startCoroutine(s->waitOnStoppingCondition());
+  frames(3);
+  EXPECT_TRUE(s->log.empty());
+}

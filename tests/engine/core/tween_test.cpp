@@ -103,3 +103,80 @@ TEST_F(Tweens, DesignedTweensRestartAndRewindById) {
   EXPECT_FLOAT_EQ(go->transform().localScale().x, 2);
   EXPECT_EQ(other->timesPlayed(), 0);
 }
+
+TEST_F(Tweens, TweenKilledFromItsOwnCallbacksEndsOnceAndFreesItsSlotOnce) {
+  auto* go = GameObject::create("t");
+  for (bool fromSetter : {false, true}) {
+    Tween self;
+    float v = 0;
+    self = tween::toFloat(
+        Ref<Object>(go), [&] { return v; },
+        [&](float x) {
+          v = x;
+          if (fromSetter) self.kill();
+        },
+        1, 0.1);
+    if (!fromSetter) self.onUpdate([&] { self.kill(); });
+    frames(1);
+    EXPECT_FALSE(self.active());
+    // Two new tweens must be two tweens, not one slot handed out twice.
+    auto* a = GameObject::create("a");
+    auto* b = GameObject::create("b");
+    Tween ta = tween::move(a->transform(), {1, 0, 0}, 0.1);
+    Tween tb = tween::move(b->transform(), {2, 0, 0}, 0.1);
+    EXPECT_FALSE(ta.index == tb.index && ta.gen == tb.gen);
+    frames(1);
+    EXPECT_FLOAT_EQ(a->transform().position().x, 1) << fromSetter;
+    EXPECT_FLOAT_EQ(b->transform().position().x, 2) << fromSetter;
+  }
+}
+
+TEST_F(Tweens, RelativeRotationTurnsByTheAmountFromWhereItStarts) {
+  auto* go = GameObject::create("t");
+  go->transform().setEulerAngles({0, 30, 0});
+  tween::rotate(go->transform(), {0, 90, 0}, 0.2).setRelative();
+  frames(2);
+  Vec3 f = go->transform().forward();
+  Vec3 want = Quat::euler(0, 120, 0) * Vec3::forward();
+  EXPECT_NEAR(f.x, want.x, 1e-4);
+  EXPECT_NEAR(f.z, want.z, 1e-4);
+}
+
+TEST_F(Tweens, ShakeWithoutFadeReturnsToTheOriginalRotationRatherThanSnappingBack) {
+  auto* go = GameObject::create("t");
+  Quat original = go->transform().localRotation();
+  tween::shakeRotation(go->transform(), 0.5, {30, 30, 30}, 10, 90, false);
+  frames(29, 1.0 / 60);
+  // One frame before the end the rotation is already on its way back.
+  EXPECT_LT(Quat::angle(original, go->transform().localRotation()), 10.0f);
+  frames(1, 1.0 / 60);
+  EXPECT_LT(Quat::angle(original, go->transform().localRotation()), 1e-2f);
+}
+
+TEST_F(Tweens, TextRevealNeverSplitsACharacter) {
+  auto* go = GameObject::create("t");
+  std::string shown;
+  tween::toText(Ref<Object>(go), [&](const std::string& s) { shown = s; }, "h\xC3\xA9llo", 0.5);
+  frames(2);
+  EXPECT_EQ(shown, "h\xC3\xA9");
+  frames(3);
+  EXPECT_EQ(shown, "h\xC3\xA9llo");
+}
+
+TEST_F(Tweens, CopyOfAnObjectWithAPlayingDesignedTweenPlaysItsOwn) {
+  auto* go = GameObject::create("t");
+  auto* pop = go->addComponent<DesignedTween>();
+  pop->id = "Pop";
+  pop->endValue = {2, 2, 2};
+  pop->duration = 0.4;
+  pop->ease = Ease::Linear;
+  tween::restartById(*go, "Pop");
+  frames(1);
+  auto* copy = GameObject::instantiate(*go);
+  EXPECT_FALSE(copy->getComponent<DesignedTween>()->isPlaying());
+  tween::restartById(*copy, "Pop");
+  frames(3);
+  EXPECT_FLOAT_EQ(go->transform().localScale().x, 2);  // the original's tween went on
+  frames(1);
+  EXPECT_FLOAT_EQ(copy->transform().localScale().x, 2);
+}

@@ -220,6 +220,9 @@ struct GoodFileCase {
   std::function<void(const PrefsStore&)> check;
 };
 
+// Names the case in test listings (the bytes themselves may not be printable).
+void PrintTo(const GoodFileCase& c, std::ostream* os) { *os << c.name << " (" << c.bytes.size() << " bytes)"; }
+
 class PrefsStoreGoodFile : public PrefsStoreTest, public ::testing::WithParamInterface<GoodFileCase> {};
 
 TEST_P(PrefsStoreGoodFile, LoadsWithoutError) {
@@ -260,6 +263,8 @@ struct DamagedCase {
   const char* name;
   std::string bytes;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name << " (" << c.bytes.size() << " bytes)"; }
 
 class PrefsStoreDamagedFile : public PrefsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -347,6 +352,8 @@ struct SaveFailureCase {
   std::function<fs::path(const fs::path& dir)> breakIt;
   std::function<void(const fs::path& dir)> repair;
 };
+
+void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsStoreSaveFailure : public PrefsStoreTest, public ::testing::WithParamInterface<SaveFailureCase> {};
 

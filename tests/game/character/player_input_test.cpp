@@ -82,11 +82,24 @@ TEST_F(InputControllerTest, AcrossTheWholeWidthTheAxisSaturatesAtOne) {
   EXPECT_FLOAT_EQ(horizontal(), 1.0f);
 }
 
-TEST_F(InputControllerTest, InvertXTurnsADragToTheRightIntoANegativeValue) {
-  makePanel()->InvertX = true;
-  finger().press({540, 400}).dragTo({540 + 0.2f * kWidth, 400});
-  frames(2);
-  EXPECT_NEAR(horizontal(), -0.2f, 1e-4f);
+TEST_F(InputControllerTest, InvertXTurnsADragToTheRightIntoANegativeValueThatStaysNegativeWhileItFades) {
+  for (const bool swerve : {true, false}) {
+    SCOPED_TRACE(swerve ? "swerve" : "plain");
+    eng::engine().reset();
+    makePanel(swerve)->InvertX = true;
+    finger().press({540, 400}).dragTo({540 + 0.2f * kWidth, 400});
+    frames(2);
+    EXPECT_NEAR(horizontal(), -0.2f, 1e-4f);
+    // Fading out (a still finger in swerve mode, then the release) never flips the sign.
+    finger().idle(20).release();
+    float previous = horizontal();
+    for (int i = 0; i < 40; ++i) {
+      frames(1);
+      EXPECT_LE(horizontal(), 0.0f) << i;
+      EXPECT_GE(horizontal(), previous) << i;
+      previous = horizontal();
+    }
+  }
 }
 
 TEST_F(InputControllerTest, AValueBelowOneHundredthIsPublishedAsZero) {

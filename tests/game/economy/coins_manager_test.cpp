@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/designed_tween.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_controller.h"
 
 using game::CoinsManager;
@@ -45,6 +47,8 @@ TEST_F(CoinsManagerTest, FreshInstallGrantsFifteenCoinsOnceAcrossReloads) {
   EXPECT_EQ(wallet().Coins(), 15);
   EXPECT_EQ(wallet().coinUIText->text, "15");
   EXPECT_EQ(wallet().coinUITextHome->text, "15");
+  EXPECT_EQ(wallet().activeRaceSceneIndex, 1);  // the scene being loaded, not the one before
+  EXPECT_EQ(wallet().targetPosition, (eng::Vec3{300, 900, 0}));
 
   wallet().AddCoins(3);
   eng::SceneManager::loadSceneNow(1);
@@ -68,6 +72,28 @@ TEST_F(CoinsManagerTest, TransactionNeedsTheWholeAmountAndSpendingRefreshesTexts
   wallet().DecCoins(5);
   EXPECT_EQ(eng::Prefs::getInt("Coin"), b - 5);
   EXPECT_EQ(wallet().coinUITextHome->text, std::to_string(b - 5));
+}
+
+TEST_F(CoinsManagerTest, EveryGainSpinsTheSkullAndEverySumChangeRefreshesAllTexts) {
+  eng::DesignedTween* spin = nullptr;
+  loadWallet([&](CoinsManager& w) {
+    auto* icon = eng::GameObject::create("Skull");
+    spin = icon->addComponent<eng::DesignedTween>();
+    spin->id = "Rotate";
+    w.skull = icon;
+    w.coinCompleteTextHome = eng::GameObject::create("CoinTextComplete")->addComponent<eng::Text>();
+  });
+  const int spinsAfterGrant = spin->timesPlayed();
+  EXPECT_EQ(spinsAfterGrant, 1);  // the start grant is a gain too
+
+  wallet().AddCoins(4);
+  EXPECT_EQ(spin->timesPlayed(), spinsAfterGrant + 1);
+  for (eng::Text* t : {wallet().coinUIText.get(), wallet().coinUITextHome.get(), wallet().coinCompleteTextHome.get()})
+    EXPECT_EQ(t->text, "19");
+
+  wallet().DecCoins(9);
+  EXPECT_EQ(spin->timesPlayed(), spinsAfterGrant + 1);  // spending does not spin it
+  EXPECT_EQ(wallet().coinCompleteTextHome->text, "10");
 }
 
 TEST_F(CoinsManagerTest, StoringTheBalanceLeavesTextsUntilGameplayIsAnnounced) {

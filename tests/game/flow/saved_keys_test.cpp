@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -52,6 +53,53 @@ TEST_F(SavedKeysTest, ABooleanIsWrittenAsOneOrZero) {
   EXPECT_EQ(eng::Prefs::getInt("CashStartTime1", -1), 0);
 }
 
+// The key texts are what installed games already hold: a changed letter loses that progress.
+TEST_F(SavedKeysTest, EveryFixedKeyHasItsSavedSpelling) {
+  struct Case {
+    std::string_view key;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {PrefKeys::LevelOfCharaInsectScene, "LevelOfCharaInsectScene"},
+      {PrefKeys::Planet1, "Planet1"},
+      {PrefKeys::torchProgress, "torchProgress"},
+      {PrefKeys::Coin, "Coin"},
+      {PrefKeys::CashStartTime1, "CashStartTime1"},
+      {PrefKeys::StartGame1, "StartGame1"},
+      {PrefKeys::UpgradeFactorOfCharacternew, "UpgradeFactorOfCharacternew"},
+      {PrefKeys::UpgardeCount, "UpgardeCount"},
+      {PrefKeys::UpgardePrice, "UpgardePrice"},
+      {PrefKeys::GameStart, "GameStart"},
+      {PrefKeys::PurchesCash, "PurchesCash"},
+      {PrefKeys::TotalSpecialItemUnlock, "TotalSpecialItemUnlock"},
+      {PrefKeys::SpecialItemId, "SpecialItemId"},
+      {PrefKeys::SpecialItemUnlock, "SpecialItemUnlock"},
+      {PrefKeys::GallaryIndecator, "GallaryIndecator"},
+      {PrefKeys::FirstTime, "FirstTime"},
+      {PrefKeys::LevelCounter, "LevelCounter"},
+      {PrefKeys::BanerCount, "BanerCount"},
+      {PrefKeys::CutScene, "CutScene"},
+      {PrefKeys::firstInstall, "firstInstall"},
+      {PrefKeys::Vibrate, "Vibrate"},
+      {PrefKeys::SFX, "SFX"},
+      {PrefKeys::Tutorial, "Tutorial"},
+      {PrefKeys::Id, "Id"},
+      {PrefKeys::OpenWorldJoyStickTutorial, "OpenWorldJoyStickTutorial"},
+      {PrefKeys::AppOpenState, "AppOpenState"},
+      {PrefKeys::CurrentHudIndex, "CurrentHudIndex"},
+      {PrefKeys::CurrentRaceLevel, "_CurrentRaceLevel"},
+      {PrefKeys::CurrentBottle, "CurrentBottle"},
+      {PrefKeys::SkullCOunt, "SkullCOunt"},
+      {PrefKeys::boolOfEnd, "boolOfEnd"},
+      {PrefKeys::OneTime, "OneTime"},
+      {PrefKeys::UpdateEndPoint, "UpdateEndPoint"},
+      {PrefKeys::MergeLevel, "MergeLevel"},
+      {PrefKeys::OpenWorldInsectSpawnPos, "OpenWorldInsectSpawnPos"},
+      {PrefKeys::FoodCapacity, "FoodCapacity"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.key, c.text);
+}
+
 TEST_F(SavedKeysTest, ComposedKeysAreConcatenatedWithoutSeparators) {
   EXPECT_EQ(PrefKeys::LevelOfChara(SceneNames::InsectScene), PrefKeys::LevelOfCharaInsectScene);
   EXPECT_EQ(PrefKeys::LevelOfChara("LizardScene"), "LevelOfCharaLizardScene");
@@ -60,6 +108,7 @@ TEST_F(SavedKeysTest, ComposedKeysAreConcatenatedWithoutSeparators) {
   EXPECT_EQ(PrefKeys::InsectSelected(3), "Insect_3_Selected");
   EXPECT_EQ(PrefKeys::InsectSelected(12), "Insect_12_Selected");
   EXPECT_EQ(PrefKeys::SceneLevel("InsectScene"), "InsectScene");
+  EXPECT_EQ(PrefKeys::GalleryItem("Mantis"), "Mantis");
 }
 
 TEST_F(SavedKeysTest, EachSceneKeepsItsOwnLevelIndex) {
