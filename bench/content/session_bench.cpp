@@ -97,8 +97,8 @@ void BM_SessionRunningStageFrame(benchmark::State& state) {
     eng::GameObject* go = eng::GameObject::find(name);
     return go && go->activeInHierarchy();
   };
-  for (int i = 0; i < 600 && (shown(content::objects::kSplashLoadingScreen) ||
-                              shown(content::objects::kGameplayLoadingScreen));
+  for (int i = 0;
+       i < 600 && (shown(content::objects::kSplashLoadingScreen) || shown(content::objects::kGameplayLoadingScreen));
        ++i)
     eng::engine().step(kFrame);
 
