@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -169,8 +170,13 @@ bool Session::openSave(std::string& error) {
   if (opts_.saveFile.has_parent_path()) std::filesystem::create_directories(opts_.saveFile.parent_path(), ec);
   if (!eng::Prefs::open(opts_.saveFile)) {
     const auto& why = eng::Prefs::store().loadError();
-    error = "save file " + opts_.saveFile.string() + " could not be used" + (why ? ": " + *why : std::string());
-    return false;
+    std::string what = "save file " + opts_.saveFile.string() + " could not be used" + (why ? ": " + *why : std::string());
+    // A damaged save that was moved aside is kept; the game starts from defaults.
+    if (eng::Prefs::store().saveBlocked()) {
+      error = what;
+      return false;
+    }
+    std::cerr << "warning: " << what << "; starting from a fresh save\n";
   }
   return true;
 }

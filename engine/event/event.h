@@ -1,9 +1,11 @@
 #pragma once
 // Class-wide multicast event. Subscribing appends (the same callback may be there twice);
 // unsubscribing removes one matching entry (same owner and member function, or same token).
-// Invoking walks the entries present when it began, in order: entries added meanwhile wait for
-// the next invoke, entries removed meanwhile are skipped. An entry whose owner was destroyed is
-// never called. Storage is a deque so a callback that subscribes cannot move the running entry.
+// Invoking calls the entries present when it began, in order, as a snapshot would: entries added
+// meanwhile wait for the next invoke, and entries removed meanwhile are still called by the
+// invokes already under way (never by later ones). An entry whose owner was destroyed is never
+// called. Storage is a deque so a callback that subscribes cannot move the running entry; removed
+// entries stay in place until no invoke is running.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -56,12 +58,14 @@ class Event : public detail::Resettable {
 
   void invoke(Args... args) {
     size_t n = entries_.size();
+    uint64_t serial = ++invokes_;
     ++depth_;
     for (size_t i = 0; i < n; ++i) {
       Entry& e = entries_[i];
-      if (e.dead) continue;
+      if (e.dead && e.removedAt < serial) continue;  // removed before this invoke began
       if (e.hasOwner && detail::registry().resolve(e.owner) == nullptr) {
         kill(e);
+        e.removedAt = 0;
         continue;
       }
       e.fn(args...);
@@ -90,6 +94,7 @@ class Event : public detail::Resettable {
     ObjectId owner;
     bool hasOwner = false;
     bool dead = false;
+    uint64_t removedAt = 0;  // the latest invoke begun when it was removed
     Key member{};
     EventToken token = 0;
     Fn fn;
@@ -105,11 +110,12 @@ class Event : public detail::Resettable {
   EventToken add(ObjectId owner, bool hasOwner, Key member, Fn fn) {
     if (depth_ == 0 && dirty_) compact();
     EventToken t = ++nextToken_;
-    entries_.push_back(Entry{owner, hasOwner, false, member, t, std::move(fn)});
+    entries_.push_back(Entry{owner, hasOwner, false, 0, member, t, std::move(fn)});
     return t;
   }
   void kill(Entry& e) {
     e.dead = true;
+    e.removedAt = invokes_;
     dirty_ = true;
   }
   void settle() {
@@ -122,6 +128,7 @@ class Event : public detail::Resettable {
 
   std::deque<Entry> entries_;
   int depth_ = 0;
+  uint64_t invokes_ = 0;  // invokes begun so far
   bool dirty_ = false;
   EventToken nextToken_ = 0;
 };

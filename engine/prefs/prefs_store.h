@@ -50,6 +50,9 @@ class PrefsStore {
   // Why the last open() could not use the file; empty after a clean load or a fresh start.
   [[nodiscard]] const std::optional<std::string>& loadError() const { return loadError_; }
 
+  // True when the file on disk could neither be read nor moved aside: save() will not write over it.
+  [[nodiscard]] bool saveBlocked() const { return saveBlocked_; }
+
   // Back to a new memory-only store: no values, no file, no load error. For clean slates in tests.
   void clear();
 

@@ -71,27 +71,26 @@ void DesignedTween::rewind() {
 }
 
 namespace tween {
-int restartById(GameObject& go, std::string_view id) {
-  std::vector<DesignedTween*> all;
-  go.getComponents(all);
+namespace {
+// Walks the object's designed tweens with that id without building a list (called on every hit).
+template <class F>
+int forEachWithId(GameObject& go, std::string_view id, F fn) {
   int n = 0;
-  for (auto* d : all)
-    if (d->id == id) {
-      d->restart();
+  const auto& comps = go.components();
+  for (size_t i = 0; i < comps.size(); ++i)
+    if (auto* d = dynamic_cast<DesignedTween*>(comps[i].get()); d && d->id == id) {
+      fn(*d);
       ++n;
     }
   return n;
 }
+}  // namespace
+
+int restartById(GameObject& go, std::string_view id) {
+  return forEachWithId(go, id, [](DesignedTween& d) { d.restart(); });
+}
 int rewindById(GameObject& go, std::string_view id) {
-  std::vector<DesignedTween*> all;
-  go.getComponents(all);
-  int n = 0;
-  for (auto* d : all)
-    if (d->id == id) {
-      d->rewind();
-      ++n;
-    }
-  return n;
+  return forEachWithId(go, id, [](DesignedTween& d) { d.rewind(); });
 }
 }  // namespace tween
 

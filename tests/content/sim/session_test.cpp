@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "content/content_loader.h"
@@ -75,6 +76,23 @@ TEST_F(SessionTest, SecondRunContinuesFromTheSave) {
   EXPECT_EQ(second.rows[0].stage, 2);
   EXPECT_EQ(second.rows[0].coinsStart, first.rows[0].coinsStart + first.rows[0].coinsGained);
   EXPECT_EQ(saved("InsectScene"), second.rows[0].result == "Complete" ? 2 : 1);
+}
+
+TEST_F(SessionTest, DamagedSaveIsKeptAsideAndTheSessionStartsFresh) {
+  {
+    std::ofstream(save_) << "{not json";
+  }
+  auto aside = save_;
+  aside += ".damaged";
+  std::filesystem::remove(aside);
+  SessionResult r = play(withSave(1));
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].stage, 1);
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  std::ifstream in(aside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{not json");
+  EXPECT_EQ(saved("InsectScene"), r.rows[0].result == "Complete" ? 1 : 0);
+  std::filesystem::remove(aside);
 }
 
 TEST_F(SessionTest, SteeringIntoEverythingBiggerFails) {

@@ -140,3 +140,20 @@ TEST_F(Scenes, AdditiveLoadAndUnloadByIndex) {
   EXPECT_EQ(GameObject::find("extra"), nullptr);
   EXPECT_FALSE(SceneManager::isLoaded(2));
 }
+
+TEST_F(Events, InvokeCallsTheListAsItWasWhenItBegan) {
+  std::vector<std::string> calls;
+  Event<> ev;
+  EventToken second = 0;
+  ev.subscribe([&] {
+    calls.push_back("first");
+    ev.unsubscribe(second);  // still called by this invoke, by none after it
+    ev.subscribe([&] { calls.push_back("added"); });
+  });
+  second = ev.subscribe([&] { calls.push_back("second"); });
+  ev.invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  calls.clear();
+  ev.invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
