@@ -643,6 +643,7 @@ void Engine::buildScene(int buildIndex) {
     return;
   }
   int h = addScene(scenes_, def->buildIndex, def->name, true);
+  size_t keptBefore = scene(keptScene_)->roots.size();
   buildingScene_ = h;
   auto build = def->build;  // the builder may register scenes
   if (build) build();
@@ -656,6 +657,9 @@ void Engine::buildScene(int buildIndex) {
   std::vector<Ref<GameObject>> roots;
   roots.reserve(s->roots.size());
   for (Transform* r : s->roots) roots.emplace_back(&r->gameObject());
+  // Roots the builder kept across loads left this scene's list but are part of this build.
+  const auto& kept = scene(keptScene_)->roots;
+  for (size_t i = keptBefore; i < kept.size(); ++i) roots.emplace_back(&kept[i]->gameObject());
   for (const Ref<GameObject>& r : roots) {
     GameObject* g = r.get();
     if (g && g->activeInHierarchy() && !g->destroying_) activateSubtree(g);

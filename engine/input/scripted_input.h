@@ -1,8 +1,10 @@
 #pragma once
 // An input source driven by a script, frame by frame. Every call below queues one or more
 // frames; each frame's events are delivered in that frame's input step. When the queue is
-// empty the last state simply holds (a pressed pointer stays held).
-#include <deque>
+// empty the last state simply holds (a pressed pointer stays held). Frames live in a ring of
+// event lists that keep their storage once consumed, so queuing and playing back a frame at a
+// time allocates nothing once the ring has grown to the script's depth.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,20 @@ class ScriptedInput final : public InputSource {
   // Adds an event to the last queued frame instead of a new one (queues a frame if none).
   ScriptedInput& alsoInSameFrame(InputEvent e);
 
-  [[nodiscard]] int pendingFrames() const { return static_cast<int>(frames_.size()); }
+  [[nodiscard]] int pendingFrames() const { return static_cast<int>(count_); }
   [[nodiscard]] Vec2 scriptedPosition() const { return pos_; }
   void clear();
 
   void poll(std::vector<InputEvent>& out) override;
 
  private:
-  std::deque<std::vector<InputEvent>> frames_;
+  // A new empty frame at the back of the queue (the ring grows when full).
+  std::vector<InputEvent>& pushFrame();
+  std::vector<InputEvent>& backFrame() { return ring_[(head_ + count_ - 1) % ring_.size()]; }
+  ScriptedInput& oneEvent(InputEvent e);
+
+  std::vector<std::vector<InputEvent>> ring_;  // slots outside [head_, head_ + count_) are spare
+  std::size_t head_ = 0, count_ = 0;
   Vec2 pos_{};  // where the script left the pointer
 };
 

@@ -7,6 +7,8 @@
 namespace eng::physics {
 
 namespace {
+constexpr size_t kEdgeReserve = 8;  // neighbour list room per shape
+
 // Unit direction, or zero. A direction that is already unit is kept bit for bit.
 Vec3 unitOf(Vec3 d) {
   float m2 = d.sqrMagnitude();
@@ -49,8 +51,12 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     hot_.emplace_back();
     slots_.emplace_back();
     cold_.emplace_back();
-    edges_.emplace_back();
+    // Room for a typical crowd from the start: a shape's first neighbours then arrive without
+    // allocating mid-frame (the list keeps its storage when the slot is reused).
+    edges_.emplace_back().reserve(kEdgeReserve);
     if (marked_.size() * 64 < hot_.size()) marked_.push_back(0);
+    // Room to free every slot, so removing shapes mid-frame never allocates.
+    if (free_.capacity() < hot_.capacity()) free_.reserve(hot_.capacity());
   }
   cold_[i] = {static_cast<uint8_t>(desc.layer & 31), desc.userId};
   Hot& h = hot_[i];
@@ -184,9 +190,8 @@ void ContactWorld::syncGrid() {
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
   auto& ea = edges_[a];
   auto& eb = edges_[b];
-  // Lists start with room for a typical crowd, so neighbours coming and going rarely allocate.
-  if (ea.capacity() == 0) ea.reserve(8);
-  if (eb.capacity() == 0) eb.reserve(8);
+  if (ea.capacity() == 0) ea.reserve(kEdgeReserve);
+  if (eb.capacity() == 0) eb.reserve(kEdgeReserve);
   ea.push_back({b, static_cast<uint32_t>(eb.size()), state});
   eb.push_back({a, static_cast<uint32_t>(ea.size() - 1), state});
   ++edgeCount_;

@@ -4,6 +4,9 @@
 #include <limits>
 
 namespace eng::physics {
+namespace {
+constexpr size_t kCellReserve = 4;  // items a fresh cell has room for
+}  // namespace
 
 HashGrid::HashGrid(float baseCell) : baseCell_(baseCell > 0 ? baseCell : 0.5f) {
   for (int l = 0; l < kLevels; ++l) {
@@ -18,6 +21,7 @@ void HashGrid::clear() {
   std::fill(table_.begin(), table_.end(), Bucket{});
   used_ = 0;
   cells_.clear();
+  spare_.clear();
   for (auto& plane : levels_)
     for (auto& lv : plane) {
       lv.ids.clear();
@@ -56,6 +60,8 @@ uint32_t HashGrid::findOrAdd(uint64_t key) {
   }
   table_[i] = {key, static_cast<uint32_t>(cells_.size())};
   cells_.emplace_back();
+  // Every spare buffer once belonged to a cell, so this room is never outgrown by erase.
+  if (spare_.capacity() < cells_.capacity()) spare_.reserve(cells_.capacity());
   ++used_;
   return table_[i].cell;
 }
@@ -79,7 +85,18 @@ void HashGrid::insert(uint32_t id, const Aabb& fat, bool flat) {
   e.hi[2] = flat ? 0 : cellOf(fat.hi.z, l);
   for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
     for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
-      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) cells_[findOrAdd(keyOf(flat, l, x, y, z))].push_back({fat, id});
+      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) {
+        auto& cell = cells_[findOrAdd(keyOf(flat, l, x, y, z))];
+        if (cell.capacity() == 0) {
+          if (!spare_.empty()) {
+            cell.swap(spare_.back());
+            spare_.pop_back();
+          } else {
+            cell.reserve(kCellReserve);
+          }
+        }
+        cell.push_back({fat, id});
+      }
   Level& lv = level(flat, l);
   entries_[id].listPos = static_cast<uint32_t>(lv.ids.size());
   lv.ids.push_back(id);
@@ -108,6 +125,12 @@ void HashGrid::erase(uint32_t id) {
         if (it != v.end()) {
           *it = v.back();
           v.pop_back();
+          // An emptied cell hands its storage on, so a mover entering new cells reuses the
+          // buffers of the cells it left instead of allocating.
+          if (v.empty()) {
+            spare_.emplace_back();
+            spare_.back().swap(v);
+          }
         }
       }
   Level& lv = level(e.flat, l);

@@ -107,6 +107,7 @@ class HashGrid {
   std::vector<Bucket> table_;
   size_t used_ = 0;
   std::vector<std::vector<Item>> cells_;
+  std::vector<std::vector<Item>> spare_;  // storage of emptied cells, for the next new one
   std::array<std::array<Level, kLevels>, 2> levels_;
   uint32_t populated_[2] = {0, 0};  // bit per level with shapes
   std::vector<uint32_t> stamp_;

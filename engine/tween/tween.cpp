@@ -24,6 +24,12 @@ struct Data {
   bool relative = false;
   std::function<Values()> get;
   std::function<void(const Values&)> set;
+  // toFloat / toVec3 keep the caller's accessors as given: wrapping them in a Values accessor
+  // would put a std::function inside another one, which never fits the inline buffer.
+  std::function<float()> getFloat;
+  std::function<void(float)> setFloat;
+  std::function<Vec3()> getVec3;
+  std::function<void(Vec3)> setVec3;
   std::function<void(const std::string&)> setText;
   std::string text;
   size_t textChars = 0, shownChars = SIZE_MAX;
@@ -100,6 +106,10 @@ Tween make(Kind kind, Ref<Object> target, double duration) {
 void dropCallbacks(Data* d) {
   d->get = {};
   d->set = {};
+  d->getFloat = {};
+  d->setFloat = {};
+  d->getVec3 = {};
+  d->setVec3 = {};
   d->setText = {};
   d->complete = {};
   d->onUpdate = {};
@@ -131,7 +141,14 @@ size_t prefixBytes(const std::string& s, size_t chars) {
 bool targetAlive(const Data& d) { return !d.hasTarget || detail::registry().resolve(d.target) != nullptr; }
 
 void capture(Data& d) {
-  if (d.get) d.from = d.get();
+  if (d.get)
+    d.from = d.get();
+  else if (d.getFloat)
+    d.from = {d.getFloat(), 0, 0, 0};
+  else if (d.getVec3) {
+    const Vec3 v = d.getVec3();
+    d.from = {v.x, v.y, v.z, 0};
+  }
   if (d.relative && d.kind == Kind::Quaternion) {
     Quat from{d.from[0], d.from[1], d.from[2], d.from[3]};
     Quat to = d.eulerAmount ? Quat::euler(from.eulerAngles() + d.euler)
@@ -208,7 +225,12 @@ void apply(Data& d, float e, bool atEnd) {
     case Kind::Delay:
       return;
   }
-  if (d.set) d.set(v);
+  if (d.set)
+    d.set(v);
+  else if (d.setFloat)
+    d.setFloat(v[0]);
+  else if (d.setVec3)
+    d.setVec3({v[0], v[1], v[2]});
 }
 
 // Runs one tween's update; returns false when it ended.
@@ -331,16 +353,20 @@ Tween toValues(Ref<Object> target, int dims, std::function<Values()> get, std::f
 
 Tween toFloat(Ref<Object> target, std::function<float()> get, std::function<void(float)> set, float end,
               double duration) {
-  return toValues(
-      target, 1, [get = std::move(get)] { return Values{get(), 0, 0, 0}; },
-      [set = std::move(set)](const Values& v) { set(v[0]); }, {end, 0, 0, 0}, duration);
+  Tween t = toValues(target, 1, nullptr, nullptr, {end, 0, 0, 0}, duration);
+  Data* d = data(t);
+  d->getFloat = std::move(get);
+  d->setFloat = std::move(set);
+  return t;
 }
 
 Tween toVec3(Ref<Object> target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
              double duration) {
-  return toValues(
-      target, 3, [get = std::move(get)] { return vec(get()); },
-      [set = std::move(set)](const Values& v) { set({v[0], v[1], v[2]}); }, vec(end), duration);
+  Tween t = toValues(target, 3, nullptr, nullptr, vec(end), duration);
+  Data* d = data(t);
+  d->getVec3 = std::move(get);
+  d->setVec3 = std::move(set);
+  return t;
 }
 
 Tween toText(Ref<Object> target, std::function<void(const std::string&)> set, std::string text, double duration) {

@@ -247,8 +247,10 @@ void CharacterController::UpdateBar(float value) {
   eng::Image* bar = uIManager ? uIManager->progressionBar.get() : nullptr;
   if (bar != nullptr) {
     const float end = eng::mathf::clamp01(bar->fillAmount() + value);
-    eng::tween::fillAmount(*bar, end, kBarTweenSeconds).onComplete([self = eng::Ref<CharacterController>(this)] {
-      if (self) self->OnCompleteCheckProgression();
+    // The bare id keeps the callback inside std::function's inline buffer (a Ref's copy is not
+    // trivial, so capturing one allocates on every bite).
+    eng::tween::fillAmount(*bar, end, kBarTweenSeconds).onComplete([self = eng::Object::id()] {
+      if (auto* c = eng::Ref<CharacterController>::fromId(self).get()) c->OnCompleteCheckProgression();
     });
   }
   if (barSprite) eng::tween::restartById(barSprite->gameObject(), "Rotate");

@@ -157,3 +157,17 @@ TEST_F(Events, InvokeCallsTheListAsItWasWhenItBegan) {
   ev.invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
 }
+
+TEST_F(Scenes, ObjectKeptAcrossLoadsByTheSceneBuilderIsStillCreatedWithTheScene) {
+  std::vector<std::string> j;
+  SceneManager::registerScene(0, "A", [&] {
+    auto* keeper = GameObject::create("keeper");
+    auto* r = keeper->addComponent<Recorder>();
+    r->journal = &j;
+    r->tag = "K";
+    dontDestroyOnLoad(keeper);
+    GameObject::create("other");
+  });
+  SceneManager::loadSceneNow(0);
+  EXPECT_EQ(j, (std::vector<std::string>{"K:awake", "K:enable"}));
+}
