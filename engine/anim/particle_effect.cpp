@@ -22,22 +22,36 @@ void ParticleEffect::stopSelf(bool asked) {
   playing_ = false;
 }
 
+namespace {
+// Every particle effect below `t` (inactive ones included), without building a list.
+template <class F>
+void forEachBelow(Transform& t, F fn) {
+  for (Transform* c : t.children()) {
+    const auto& comps = c->gameObject().components();
+    for (size_t i = 0; i < comps.size(); ++i)
+      if (auto* p = dynamic_cast<ParticleEffect*>(comps[i].get())) fn(*p);
+    forEachBelow(*c, fn);
+  }
+}
+}  // namespace
+
 void ParticleEffect::play(bool withChildren) {
   playSelf();
   if (!withChildren) return;
-  std::vector<ParticleEffect*> all;
-  gameObject().getComponentsInChildren(all, true);
-  for (ParticleEffect* p : all)
-    if (p != this) p->playSelf();
+  // Other effects on the same object play too, as they would through a children look-up.
+  const auto& own = gameObject().components();
+  for (size_t i = 0; i < own.size(); ++i)
+    if (auto* p = dynamic_cast<ParticleEffect*>(own[i].get()); p && p != this) p->playSelf();
+  forEachBelow(transform(), [](ParticleEffect& p) { p.playSelf(); });
 }
 
 void ParticleEffect::stop(bool withChildren) {
   stopSelf(true);
   if (!withChildren) return;
-  std::vector<ParticleEffect*> all;
-  gameObject().getComponentsInChildren(all, true);
-  for (ParticleEffect* p : all)
-    if (p != this) p->stopSelf(true);
+  const auto& own = gameObject().components();
+  for (size_t i = 0; i < own.size(); ++i)
+    if (auto* p = dynamic_cast<ParticleEffect*>(own[i].get()); p && p != this) p->stopSelf(true);
+  forEachBelow(transform(), [](ParticleEffect& p) { p.stopSelf(true); });
 }
 
 bool ParticleEffect::isPlaying() const {

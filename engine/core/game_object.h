@@ -91,7 +91,7 @@ class GameObject final : public Object {
   }
   template <class T>
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !activeSelf()) return;
+    if (!includeInactive && !activeInHierarchy() && !isTemplate()) return;
     getComponents(out);
     for (Transform* ch : transform_->children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
   }

@@ -2,88 +2,55 @@
 
 #include <utility>
 
+// Each tween is bound to its widget as target, and a tween never updates once its target is
+// destroyed, so the accessors may hold the widget's address: a small, trivially copied capture
+// that std::function keeps without a heap allocation.
 namespace eng::tween {
 
 Tween fillAmount(Image& img, float end, double duration) {
-  Ref<Image> r(img);
-  return toFloat(
-      Ref<Object>(&img), [r] { return r ? r->fillAmount() : 0.0f; },
-      [r](float v) {
-        if (Image* p = r.get()) p->setFillAmount(v);
-      },
-      end, duration);
+  Image* p = &img;
+  return toFloat(Ref<Object>(p), [p] { return p->fillAmount(); }, [p](float v) { p->setFillAmount(v); }, end,
+                 duration);
 }
 
 Tween anchorPos(UIRect& rect, Vec2 end, double duration) {
-  Ref<UIRect> r(rect);
+  UIRect* p = &rect;
   return toValues(
-      Ref<Object>(&rect), 2,
-      [r] {
-        Vec2 p = r ? r->anchoredPosition() : Vec2{};
-        return Values{p.x, p.y, 0, 0};
+      Ref<Object>(p), 2,
+      [p] {
+        Vec2 a = p->anchoredPosition();
+        return Values{a.x, a.y, 0, 0};
       },
-      [r](const Values& v) {
-        if (UIRect* p = r.get()) p->setAnchoredPosition({v[0], v[1]});
-      },
-      Values{end.x, end.y, 0, 0}, duration);
+      [p](const Values& v) { p->setAnchoredPosition({v[0], v[1]}); }, Values{end.x, end.y, 0, 0}, duration);
 }
 
 Tween sizeDelta(UIRect& rect, Vec2 end, double duration) {
-  Ref<UIRect> r(rect);
+  UIRect* p = &rect;
   return toValues(
-      Ref<Object>(&rect), 2,
-      [r] {
-        Vec2 p = r ? r->sizeDelta : Vec2{};
-        return Values{p.x, p.y, 0, 0};
-      },
-      [r](const Values& v) {
-        if (UIRect* p = r.get()) p->sizeDelta = {v[0], v[1]};
-      },
-      Values{end.x, end.y, 0, 0}, duration);
+      Ref<Object>(p), 2, [p] { return Values{p->sizeDelta.x, p->sizeDelta.y, 0, 0}; },
+      [p](const Values& v) { p->sizeDelta = {v[0], v[1]}; }, Values{end.x, end.y, 0, 0}, duration);
 }
 
 Tween color(Graphic& g, Color end, double duration) {
-  Ref<Graphic> r(g);
+  Graphic* p = &g;
   return toValues(
-      Ref<Object>(&g), 4,
-      [r] {
-        Color c = r ? r->color : Color{};
-        return Values{c.r, c.g, c.b, c.a};
-      },
-      [r](const Values& v) {
-        if (Graphic* p = r.get()) p->color = {v[0], v[1], v[2], v[3]};
-      },
-      Values{end.r, end.g, end.b, end.a}, duration);
+      Ref<Object>(p), 4, [p] { return Values{p->color.r, p->color.g, p->color.b, p->color.a}; },
+      [p](const Values& v) { p->color = {v[0], v[1], v[2], v[3]}; }, Values{end.r, end.g, end.b, end.a}, duration);
 }
 
 Tween fade(Graphic& g, float endAlpha, double duration) {
-  Ref<Graphic> r(g);
-  return toFloat(
-      Ref<Object>(&g), [r] { return r ? r->color.a : 0.0f; },
-      [r](float v) {
-        if (Graphic* p = r.get()) p->color.a = v;
-      },
-      endAlpha, duration);
+  Graphic* p = &g;
+  return toFloat(Ref<Object>(p), [p] { return p->color.a; }, [p](float v) { p->color.a = v; }, endAlpha, duration);
 }
 
 Tween fade(CanvasGroup& g, float endAlpha, double duration) {
-  Ref<CanvasGroup> r(g);
-  return toFloat(
-      Ref<Object>(&g), [r] { return r ? r->alpha : 0.0f; },
-      [r](float v) {
-        if (CanvasGroup* p = r.get()) p->alpha = v;
-      },
-      endAlpha, duration);
+  CanvasGroup* p = &g;
+  return toFloat(Ref<Object>(p), [p] { return p->alpha; }, [p](float v) { p->alpha = v; }, endAlpha, duration);
 }
 
 Tween text(Text& t, std::string s, double duration) {
-  Ref<Text> r(t);
-  return toText(
-      Ref<Object>(&t),
-      [r](const std::string& v) {
-        if (Text* p = r.get()) p->text = v;
-      },
-      std::move(s), duration);
+  Text* p = &t;
+  return toText(Ref<Object>(p), [p](const std::string& v) { p->text = v; }, std::move(s), duration);
 }
 
 }  // namespace eng::tween

@@ -3,6 +3,7 @@
 // shown is the `insects` entry whose level equals the requested one.
 #include "game/character/character_controller.h"
 
+#include <cstdio>
 #include <cmath>
 #include <string>
 
@@ -61,7 +62,11 @@ template <class C>
 eng::Component* AsComponent(const eng::Ref<C>& r) {
   return dynamic_cast<eng::Component*>(eng::Ref<eng::Object>::fromId(r.id()).get());
 }
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
 
 }  // namespace
 

@@ -103,6 +103,10 @@ TEST_F(Hierarchy, LookUpsByNameTagTypeAndInactiveOptions) {
   all.clear();
   root->getComponentsInChildren(all, false);
   EXPECT_EQ(all.size(), 1u);
+  all.clear();
+  leaf->getComponentsInChildren(all, false);  // under an inactive ancestor
+  EXPECT_TRUE(all.empty());
+  EXPECT_EQ(leaf->getComponentInChildren<Marker>(), nullptr);
   EXPECT_EQ(findObjectOfType<Marker>(), top);
 }
 
