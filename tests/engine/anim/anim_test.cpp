@@ -5,23 +5,13 @@
 
 #include "engine/anim/anim.h"
 #include "engine/engine.h"
+#include "support/engine_test.h"
 
 using namespace eng;
 
 namespace {
 
-class Anim : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine().reset();
-    Debug::setSink([this](LogLevel, std::string_view l) { warnings.emplace_back(l); });
-  }
-  void TearDown() override {
-    Debug::setSink({});
-    engine().reset();
-  }
-  std::vector<std::string> warnings;
-};
+using Anim = EngineTest;
 
 using Kind = Animator::Record::Kind;
 
@@ -94,7 +84,7 @@ TEST_F(Anim, ClipAnimationPlaysDefaultOrNamedClipsForTheirLength) {
   EXPECT_FALSE(c->isPlaying());
   EXPECT_FALSE(c->play("Close"));
   EXPECT_EQ(c->lastPlayed(), "Spin");
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(logLines.size(), 1u);
   c->gameObject().setActive(false);
   EXPECT_FALSE(c->play("Open"));
   EXPECT_EQ(c->playCount(), 2);

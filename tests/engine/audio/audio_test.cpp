@@ -5,21 +5,14 @@
 
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
+#include "support/engine_test.h"
 
 using namespace eng;
 
 namespace {
 
-class Audio : public ::testing::Test {
+class Audio : public EngineTest {
  protected:
-  void SetUp() override {
-    engine().reset();
-    Debug::setSink([this](LogLevel, std::string_view l) { warnings.emplace_back(l); });
-  }
-  void TearDown() override {
-    Debug::setSink({});
-    engine().reset();
-  }
   static AudioSource* source(const char* name, AudioClip clip = {}, bool loop = false, bool playOnAwake = false) {
     auto* go = GameObject::create(name);
     go->setActive(false);
@@ -30,7 +23,6 @@ class Audio : public ::testing::Test {
     go->setActive(true);
     return s;
   }
-  std::vector<std::string> warnings;
 };
 
 TEST_F(Audio, MutingTheEffectsSourceSilencesEffectsWhileMusicPlaysOn) {
@@ -93,7 +85,7 @@ TEST_F(Audio, ADisabledSourcePlaysNothingAndSaysSo) {
   s->playOneShot({"Coin", 0.1f});
   EXPECT_TRUE(AudioLog::entries().empty());
   EXPECT_FALSE(s->isPlaying());
-  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(logLines.size(), 2u);
   s->setEnabled(true);
   s->playOneShot({});  // no clip
   EXPECT_TRUE(AudioLog::entries().empty());

@@ -5,14 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-
-// Every test starts from a clean engine: no scenes, no objects, class-wide values reset.
-class EngineTest : public ::testing::Test {
- protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
-  static void frames(int n, double dt = 0.1) { eng::engine().runFrames(n, dt); }
-};
+#include "support/engine_test.h"
 
 // Records its lifecycle hooks into a shared journal.
 class Recorder : public eng::Behaviour {

@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/engine_test.h"
 
 using namespace eng;
 
 namespace {
 
-class Haptics : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine().reset();
-    Debug::setSink([this](LogLevel, std::string_view l) { log.emplace_back(l); });
-  }
-  void TearDown() override {
-    Debug::setSink({});
-    engine().reset();
-  }
-  std::vector<std::string> log;
-};
+using Haptics = EngineTest;
 
 using PulseKind = VibrationPulse::Kind;
 
@@ -33,7 +23,7 @@ TEST_F(Haptics, WithoutAVibratorNothingIsRecordedOrFelt) {
   Vibration::cancel();
   EXPECT_TRUE(Vibration::pulses().empty());
   EXPECT_FALSE(Vibration::isVibrating());
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(Haptics, OneShotsAndPatternsAreRecordedAndLastTheirTime) {
@@ -64,7 +54,7 @@ TEST_F(Haptics, BadArgumentsAreReportedAndIgnored) {
   Vibration::vibratePattern({0, 10}, 2);
   Vibration::vibratePattern({0, 10}, -2);
   EXPECT_TRUE(Vibration::pulses().empty());
-  EXPECT_EQ(log.size(), 6u);
+  EXPECT_EQ(logLines.size(), 6u);
 }
 
 TEST_F(Haptics, ResetRestoresTheVibratorAndEmptiesTheRecord) {
