@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/embedded_content.h"
+#include "app/terminal_play.h"
 #include "content/content_loader.h"
 #include "content/sim/session.h"
 
@@ -64,6 +65,16 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->capture_default_str();
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
+  content::play::PlayOptions playOpts;
+  std::string playSave;
+  CLI::App* play = app.add_subcommand("play", "Play in this terminal: arrows or a/d steer, space plays on, q quits");
+  play->add_option("--save", playSave, "Save file to start from and leave behind (default: a fresh save in memory)");
+  play->add_option("--seed", playOpts.seed, "Seed of the game's random generator")->capture_default_str();
+  play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene or LizardScene")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+      ->capture_default_str();
+  play->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
+
   CLI::App* check = app.add_subcommand("check", "Load the content files and summarise them");
   check->add_option("--data", dataDir, "Directory of the content files (default: the built-in ones)");
 
@@ -71,6 +82,12 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? 0 : kUsageError;
+  }
+
+  // Keys come from the standard input; without a terminal there is no one to play.
+  if (*play && !stdinIsTerminal()) {
+    err << "insects play: the standard input is not a terminal; run it in a terminal (or use insects sim)\n";
+    return kUsageError;
   }
 
   content::LoadResult loaded = loadContent(dataDir);
@@ -82,6 +99,11 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   if (*check) {
     printContentSummary(*loaded.content, out);
     return 0;
+  }
+
+  if (*play) {
+    playOpts.saveFile = playSave;
+    return runTerminalPlay(*loaded.content, playOpts, err);
   }
 
   opts.saveFile = save;
