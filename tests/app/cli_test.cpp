@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,4 +96,13 @@ TEST(Cli, DamagedContentFileStopsWithItsNameAndPlace) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace
+
+namespace {
+TEST(Cli, PlayWithoutATerminalSaysSoAndLoadsNothing) {
+  if (::isatty(0)) GTEST_SKIP() << "standard input is a terminal here";
+  CliRun r = cli({"play"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+}
 }  // namespace
