@@ -36,18 +36,6 @@ bool shown(const char* objectName) {
   return go && go->activeInHierarchy();
 }
 
-const char* stateName(GameState s) {
-  switch (s) {
-    case GameState::Home: return "Home";
-    case GameState::Gameplay: return "Gameplay";
-    case GameState::Complete: return "Complete";
-    case GameState::CompleteOpenWorld: return "CompleteOpenWorld";
-    case GameState::Fail: return "Fail";
-    case GameState::Revive: return "Revive";
-  }
-  return "?";
-}
-
 // A ground point against the path: distance along it and offset to its right. Past the end the
 // distance runs on along the last direction, so the staircase beyond it unrolls too.
 ViewItem unroll(const eng::WaypointPath& path, eng::Vec3 p) {

@@ -40,18 +40,6 @@ constexpr double kEndPatience = 5;
 // Track samples for the pictures, in frames.
 constexpr int kTrackEvery = 6;
 
-const char* stateName(GameState s) {
-  switch (s) {
-    case GameState::Home: return "Home";
-    case GameState::Gameplay: return "Gameplay";
-    case GameState::Complete: return "Complete";
-    case GameState::CompleteOpenWorld: return "CompleteOpenWorld";
-    case GameState::Fail: return "Fail";
-    case GameState::Revive: return "Revive";
-  }
-  return "?";
-}
-
 class Session {
  public:
   Session(const Content& content, const SessionOptions& opts, std::ostream& out, std::ostream* progress)

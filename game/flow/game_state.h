@@ -14,4 +14,17 @@ enum class GameState : int32_t {
   Revive = 5,
 };
 
+// The state's name as written in transcripts and views; "?" for an undefined value.
+constexpr const char* stateName(GameState s) {
+  switch (s) {
+    case GameState::Home: return "Home";
+    case GameState::Gameplay: return "Gameplay";
+    case GameState::Complete: return "Complete";
+    case GameState::CompleteOpenWorld: return "CompleteOpenWorld";
+    case GameState::Fail: return "Fail";
+    case GameState::Revive: return "Revive";
+  }
+  return "?";
+}
+
 }  // namespace game
