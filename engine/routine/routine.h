@@ -132,25 +132,25 @@ inline constexpr bool safeInPlace =
     std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 }  // namespace detail
 
-struct WaitUntil : detail::SimpleWait<detail::WaitKind::Until> {
+namespace detail {
+template <WaitKind K>
+struct PredicateWait : SimpleWait<K> {
   template <class F>
     requires std::is_invocable_r_v<bool, F&>
-  explicit WaitUntil(F&& p) {
-    static_assert(detail::safeInPlace<F>,
-                  "WaitUntil: this predicate owns values (strings, functions, containers); name it first: "
-                  "auto ready = [..] { .. }; co_await eng::WaitUntil{ready};");
-    pred = std::forward<F>(p);
+  explicit PredicateWait(F&& p) {
+    static_assert(safeInPlace<F>,
+                  "WaitUntil/WaitWhile: this predicate owns values (strings, functions, containers); name it "
+                  "first: auto ready = [..] { .. }; co_await eng::WaitUntil{ready};");
+    this->pred = std::forward<F>(p);
   }
 };
-struct WaitWhile : detail::SimpleWait<detail::WaitKind::While> {
-  template <class F>
-    requires std::is_invocable_r_v<bool, F&>
-  explicit WaitWhile(F&& p) {
-    static_assert(detail::safeInPlace<F>,
-                  "WaitWhile: this predicate owns values (strings, functions, containers); name it first: "
-                  "auto busy = [..] { .. }; co_await eng::WaitWhile{busy};");
-    pred = std::forward<F>(p);
-  }
+}  // namespace detail
+
+struct WaitUntil : detail::PredicateWait<detail::WaitKind::Until> {
+  using PredicateWait::PredicateWait;
+};
+struct WaitWhile : detail::PredicateWait<detail::WaitKind::While> {
+  using PredicateWait::PredicateWait;
 };
 struct WaitForFixedUpdate : detail::SimpleWait<detail::WaitKind::FixedStep> {};
 struct WaitForEndOfFrame : detail::SimpleWait<detail::WaitKind::EndOfFrame> {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/content_loader.h"
+#include "content/shipped_content.h"
 #include "content/play/keyboard_steering.h"
 #include "content/play/play_loop.h"
 #include "content/play/text_view.h"
@@ -22,15 +23,6 @@ using content::play::PlayLoop;
 using content::sim::ItemKind;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-const content::Content& shipped() {
-  static const content::Content c = [] {
-    auto r = content::loadContentDir(INSECTS_DATA_DIR);
-    if (!r.ok()) ADD_FAILURE() << r.error;
-    return r.content ? *r.content : content::Content{};
-  }();
-  return c;
-}
 
 TEST(PlayKeys, TerminalBytesDecode) {
   struct Case {

@@ -9,21 +9,13 @@
 #include <sstream>
 
 #include "content/content_loader.h"
+#include "content/shipped_content.h"
 #include "engine/engine.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace {
 
 using namespace content::sim;
-
-const content::Content& shipped() {
-  static const content::Content c = [] {
-    auto r = content::loadContentDir(INSECTS_DATA_DIR);
-    if (!r.ok()) ADD_FAILURE() << r.error;
-    return r.content ? *r.content : content::Content{};
-  }();
-  return c;
-}
 
 class SessionTest : public ::testing::Test {
  protected:
