@@ -1,44 +1,45 @@
 #pragma once
-// The player's controller in the race and the train scenes. It slides its `Child` model across
-// the lane from the "Horizontal" input axis (ChildMovement, clamped to local x -6..6) and runs
-// the racer forward by ChildFSpeed while grounded (Move). The train keeps ChildFSpeed at 0: its
-// spline movers carry it, and only the slide and the jump are used there.
+// The player's racer controller. Its forward run comes from the run step (Move); in the race the
+// path follower carries the racer and the controller only slides the insect model (`Child`)
+// sideways across the track from the "Horizontal" axis, with a tilt that eases back to level.
+// The train mode drives the same controller with its forward run held at zero.
 #include <cstdint>
 
+#include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-
-namespace eng {
-class Animator;
-class Text;
-}  // namespace eng
+#include "engine/ui/text.h"
 
 namespace game {
 
 class SnakeMovement;
 
-class RacePlayerControler : public eng::Behaviour {
+class RacePlayerControler final : public eng::Behaviour {
  public:
   ENG_COMPONENT(RacePlayerControler)
 
   static inline eng::ClassWide<eng::Ref<RacePlayerControler>> instance;
-  [[nodiscard]] static RacePlayerControler* Get() { return instance.get().get(); }
+  [[nodiscard]] static RacePlayerControler* Instance() { return instance.get().get(); }
 
-  eng::Ref<SnakeMovement> MainSnake1;  // train mode only
+  // How far the model slides per second at full input, and how far it may go from the lane.
+  static constexpr float kSlideRate = 220;
+  static constexpr float kSlideLimit = 6;
+  static constexpr float k_Half = 0.5f;
+
+  eng::Ref<SnakeMovement> MainSnake1;  // the train's head (train mode only)
   eng::Ref<SnakeMovement> MainStake2;  // kept for the editor
   float m_MovingTurnSpeed = 360;
   float m_StationaryTurnSpeed = 180;
-  float m_JumpPower = 12;
+  float m_JumpPower = 12;  // kept for the editor
   float m_GravityMultiplier = 2;
-  float m_RunCycleLegOffset = 0.2f;
-  float m_MoveSpeedMultiplier = 1;
-  float m_AnimSpeedMultiplier = 1;
+  float m_RunCycleLegOffset = 0.2f;  // kept for the editor
+  float m_MoveSpeedMultiplier = 1;   // kept for the editor
+  float m_AnimSpeedMultiplier = 1;   // kept for the editor
   float m_GroundCheckDistance = 0.1f;
   eng::Ref<eng::Rigidbody> m_Rigidbody;
   eng::Ref<eng::Animator> m_Animator;
   bool m_IsGrounded = false;
   float m_OrigGroundCheckDistance = 0;
-  static constexpr float k_Half = 0.5f;
   float m_TurnAmount = 0;
   float m_ForwardAmount = 0;
   eng::Vec3 m_GroundNormal{};
@@ -46,30 +47,33 @@ class RacePlayerControler : public eng::Behaviour {
   eng::Vec3 m_CapsuleCenter{};
   eng::Ref<eng::CapsuleCollider> m_Capsule;
   bool m_Crouching = false;
-  eng::Ref<eng::Transform> Child;
-  float ChildHSpeed = 0;
-  float ChildFSpeed = 0;
+
+  eng::Ref<eng::Transform> Child;  // the insect model that slides sideways
+  float ChildHSpeed = 10;          // rate at which the tilt eases back to level
+  float ChildFSpeed = 0;           // forward run speed, units per second
   bool OneTime = false;
-  bool WalkOnRode = false;
-  bool IsTriggerOnSkeleton = false;  // train mode only
-  bool IsTriggerHurdle = false;
-  eng::Ref<eng::GameObject> ok;
+  bool WalkOnRode = false;  // while set the model does not slide (its tilt still eases)
+  bool IsTriggerOnSkeleton = false;
+  bool IsTriggerHurdle = false;  // kept
+  eng::Ref<eng::GameObject> ok;  // kept
   bool IsHitting = false;
   eng::RaycastHit hit;
-  float RayLength = 0;
-  uint32_t layermask = 0;
-  eng::Ref<eng::Text> PlayerPointText;  // train mode only
+  float RayLength = 1;
+  uint32_t layermask = eng::Physics::kAllLayers;
+  eng::Ref<eng::Text> PlayerPointText;
   eng::Vec3 Hitpoint{};
-  int a = 0;
-  int b = 0;
+  int a = 0;  // kept
+  int b = 0;  // kept
   float Acce = 0;
   float waitTime = 0.1f;
-  float CurrentTime = 0;
-  uint32_t LM = 0;  // layers the ground probe sees
+  float CurrentTime = 0;  // kept
+  uint32_t LM = eng::Physics::kAllLayers;  // what the ground probe sees
 
   // One run step; `crouch` and `jump` are ignored.
   void Move(eng::Vec3 move, bool crouch, bool jump);
+  // One sideways step of `Child` from the "Horizontal" axis.
   void ChildMovement();
+  // One step drawing `Child` back to the lane centre.
   void MoveTowardsCenter();
   void Jump(int JumpvAlue);
   void jumpWait();
@@ -87,7 +91,8 @@ class RacePlayerControler : public eng::Behaviour {
   void start() override;
 
  private:
-  void easeTilt(float axis);
+  void EaseTilt(float t);
+  [[nodiscard]] bool CapsuleHitsAbove() const;
 };
 
 }  // namespace game

@@ -1,16 +1,20 @@
 #pragma once
-// The input driver of RacePlayerControler: each frame it slides the model (unless the control is
-// switched off or the model is being drawn to the centre), each physics step it runs one step
-// of the controller with the forward wish V_Input.
+// The input driver of RacePlayerControler: each frame it lets the controller slide its model
+// from the "Horizontal" axis (unless sliding is suspended), and each physics step it hands the
+// controller its run wish: straight ahead by V_Input when there is a main camera, else world
+// axes with the keyboard's left/right added.
 #include "engine/engine.h"
+#include "game/race/race_player_controler.h"
+#include "game/race/ray_caster.h"
 
 namespace game {
 
-class RacePlayerControler;
-
-class ThirdPersonUserControl : public eng::Behaviour {
+class ThirdPersonUserControl final : public eng::Behaviour {
  public:
   ENG_COMPONENT(ThirdPersonUserControl)
+
+  // While set, no racer slides sideways.
+  static inline eng::ClassWide<bool> MoveToCenter{false};
 
   eng::Ref<RacePlayerControler> m_Character;
   eng::Ref<eng::Transform> m_Cam;
@@ -18,12 +22,12 @@ class ThirdPersonUserControl : public eng::Behaviour {
   eng::Vec3 m_Move{};
   bool m_Jump = false;
   float V_Input = 1;
-  static inline eng::ClassWide<bool> MoveToCenter{false};
-  bool getPowerFromDial = false;
-  float BoostTime = 5;
-  float CurrentBoostTime = 0;
+  bool getPowerFromDial = false;  // kept
+  float BoostTime = 5;            // kept
+  float CurrentBoostTime = 0;     // kept
+  eng::Ref<RayCaster> LR_raycaster;
   eng::Ref<eng::Transform> LR;
-  float H_Offset = 0;
+  float H_Offset = 0.05f;
   bool IsControlerActive = true;
 
   void start() override;

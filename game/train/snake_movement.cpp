@@ -4,6 +4,7 @@
 
 #include "engine/anim/clip_animation.h"
 #include "engine/input/input.h"
+#include "game/race/path_follower.h"
 #include "game/race/race_player_controler.h"
 #include "game/train/passegers_in_sidetrain.h"
 #include "game/train/tail_movement.h"
@@ -15,6 +16,7 @@ namespace game {
 namespace {
 constexpr float kCarStep = 12;       // Mover2 goes this far back for every car added
 constexpr float kFollowSpeed = 6;    // TailMovement.speed while running
+constexpr int kPathFollowerRun = 20;
 
 eng::GameObject* entryObject(const std::vector<eng::Ref<eng::GameObject>>& list, size_t i) {
   return i < list.size() ? list[i].get() : nullptr;
@@ -166,6 +168,7 @@ void SnakeMovement::StopPlayerWait2() {
 void SnakeMovement::StopPlayerWait23() {
   if (auto* t = Triggers::Get()) t->SecondControl = true;
   freezeCars();
+  setFollowerSpeeds(0);
   setChildFSpeedZero();
   pauseMovers();
 }
@@ -193,13 +196,19 @@ void SnakeMovement::StartPlayer() {
     }
     if (auto* c = compartmentOf(static_cast<int>(i))) c->DoorClose();
   }
+  setFollowerSpeeds(kPathFollowerRun);
   setChildFSpeedZero();
   if (auto* m = SP1.get()) m->resume();
   if (auto* m = SP2.get()) m->resume();
 }
 
 void SnakeMovement::setChildFSpeedZero() {
-  if (auto* p = RacePlayerControler::Get()) p->ChildFSpeed = 0;
+  if (auto* p = RacePlayerControler::Instance()) p->ChildFSpeed = 0;
+}
+
+void SnakeMovement::setFollowerSpeeds(int value) {
+  if (auto* f = pathFollwer1.get()) f->speed = value;
+  if (auto* f = pathFollwer2.get()) f->speed = value;
 }
 
 void SnakeMovement::pauseMovers() {

@@ -17,6 +17,7 @@
 namespace game {
 
 class PassegersInSidetrain;
+class PathFollower1;
 class TailMovement;
 
 class SnakeMovement : public eng::Behaviour {
@@ -50,6 +51,8 @@ class SnakeMovement : public eng::Behaviour {
   eng::Ref<eng::Transform> target;
   eng::Ref<eng::PathMover> SP1;
   eng::Ref<eng::PathMover> SP2;
+  eng::Ref<PathFollower1> pathFollwer1;  // only their `speed` is written: 0 on stop, 20 on start
+  eng::Ref<PathFollower1> pathFollwer2;
   int a = 1;
   bool IsFailOnDes = false;
   eng::Ref<eng::GameObject> Cylendar;
@@ -103,6 +106,7 @@ class SnakeMovement : public eng::Behaviour {
   void playColour(int entry);
   void freezeCars();
   void setChildFSpeedZero();
+  void setFollowerSpeeds(int speed);
   void pauseMovers();
   eng::Routine crowdFalls();
 };

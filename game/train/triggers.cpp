@@ -73,7 +73,7 @@ static void stopMovers(SnakeMovement* snake) {
 
 void Triggers::FailControler() {
   if (auto* control = getComponent<ThirdPersonUserControl>()) control->IsControlerActive = false;
-  if (auto* p = RacePlayerControler::Get()) p->ChildFSpeed = 0;
+  if (auto* p = RacePlayerControler::Instance()) p->ChildFSpeed = 0;
   stopMovers(MainSnake1.get());
 }
 
@@ -93,7 +93,7 @@ void Triggers::spawnFigure(const eng::Ref<eng::GameObject>& figure) {
 
 void Triggers::jump(int power) {
   if (auto* body = getComponent<eng::Rigidbody>()) body->useGravity = true;
-  if (auto* p = RacePlayerControler::Get()) p->Jump(power);
+  if (auto* p = RacePlayerControler::Instance()) p->Jump(power);
   invoke("UseGravity", 3, [this] { UseGravity(); });
 }
 
@@ -155,7 +155,7 @@ void Triggers::onTriggerEnter(eng::Collider& other) {
   if (name == "FinishPlayer") {
     IsPlayerLerp = true;
     if (auto* control = getComponent<ThirdPersonUserControl>()) control->IsControlerActive = false;
-    if (auto* p = RacePlayerControler::Get()) p->ChildFSpeed = 0;
+    if (auto* p = RacePlayerControler::Instance()) p->ChildFSpeed = 0;
     stopMovers(snake);
     setCamera("FinishCam", true);
     show(Lastrow, true);
@@ -167,7 +167,7 @@ void Triggers::onTriggerEnter(eng::Collider& other) {
   }
   if (go.compareTag("Cylendar") && snake) {
     snake->Addcylendar();
-    if (auto* p = RacePlayerControler::Get())
+    if (auto* p = RacePlayerControler::Instance())
       if (auto* label = p->PlayerPointText.get()) label->gameObject().setActive(true);
     if (auto* clip = go.getComponent<eng::ClipAnimation>()) clip->play("DownThis");
     if (auto* box = go.getComponent<eng::BoxCollider>()) box->setEnabled(false);
@@ -191,7 +191,7 @@ void Triggers::onTriggerExit(eng::Collider& other) {
   if (go.name() == "Skeleton") {
     eng::Debug::log("Ex");
     if (snake) snake->StartPlayer();
-    if (auto* p = RacePlayerControler::Get()) {
+    if (auto* p = RacePlayerControler::Instance()) {
       p->IsTriggerOnSkeleton = false;
       p->ChildFSpeed = 0;
     }
