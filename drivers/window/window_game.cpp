@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "content/sim/autopilot.h"
+#include "drivers/sim/autopilot.h"
 #include "engine/path/path_mover.h"
 #include "engine/path/waypoint_path.h"
 #include "game/character/character_controller.h"
@@ -20,7 +20,7 @@ namespace window_driver {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using content::play::PlayKey;
+using drivers::play::PlayKey;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -28,7 +28,7 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 WindowGame::WindowGame(const content::Content& content)
     : content_(std::make_shared<content::Content>(content)),
-      loop_(std::make_unique<content::play::PlayLoop>(content)) {}
+      loop_(std::make_unique<drivers::play::PlayLoop>(content)) {}
 
 WindowGame::~WindowGame() {
   eng::Input::setSource(nullptr);
@@ -60,12 +60,11 @@ bool WindowGame::open(const WindowGameOptions& o, std::string& error) {
   renderer_.setAtlas(font_.alpha(), font_.width(), font_.height());
   if (o.audio) audio_.open();  // silent without a device
 
-  if (!loop_->start(o.play, error)) return false;
-  if (o.stage > 0) {
-    // Start on the asked stage: saved as the scene's stage index, then the scene built anew.
-    eng::Prefs::setInt(game::PrefKeys::SceneLevel(o.play.scene), o.stage - 1);
-    eng::SceneManager::loadSceneNow(o.play.scene);
-  }
+  // A stage asked for is saved as the scene's stage index before the scene builds it.
+  const auto pickStage = [&o] {
+    if (o.stage > 0) eng::Prefs::setInt(game::PrefKeys::SceneLevel(o.play.scene), o.stage - 1);
+  };
+  if (!loop_->start(o.play, error, pickStage)) return false;
   // The engine was reset: the window becomes the input source again, at its real size.
   eng::Input::setSource(&input_);
   int pw = 0, ph = 0;
@@ -77,7 +76,7 @@ bool WindowGame::open(const WindowGameOptions& o, std::string& error) {
 void WindowGame::setAutopilot(bool on) {
   piloting_ = on;
   pilotReady_ = false;
-  if (on && !pilot_) pilot_ = std::make_unique<content::sim::Autopilot>(content::sim::PilotStyle::Good);
+  if (on && !pilot_) pilot_ = std::make_unique<drivers::sim::Autopilot>(drivers::sim::PilotStyle::Good);
 }
 
 bool WindowGame::tapWidget(const char* objectName) {

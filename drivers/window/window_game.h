@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/content_data.h"
-#include "content/play/play_loop.h"
+#include "drivers/play/play_loop.h"
 #include "drivers/window/scene_view.h"
 #include "engine/render/draw_list.h"
 #include "engine/window/font_atlas.h"
@@ -21,14 +21,14 @@
 #include "engine/window/sdl_audio.h"
 #include "engine/window/window_input.h"
 
-namespace content::sim {
+namespace drivers::sim {
 class Autopilot;
 }
 
 namespace window_driver {
 
 struct WindowGameOptions {
-  content::play::PlayOptions play;
+  drivers::play::PlayOptions play;
   int stage = 0;  // 1-based stage to start on; 0 keeps the saved one
   int width = 540, height = 960;
   bool hidden = false;
@@ -58,7 +58,7 @@ class WindowGame {
   // Queues a tap at the centre of the named widget, through the pointer. False when it is not shown.
   bool tapWidget(const char* objectName);
 
-  [[nodiscard]] content::play::PlayLoop& loop() { return *loop_; }
+  [[nodiscard]] drivers::play::PlayLoop& loop() { return *loop_; }
   [[nodiscard]] eng::WindowInput& input() { return input_; }
   [[nodiscard]] eng::GlWindow& window() { return window_; }
   [[nodiscard]] const eng::DrawList& drawList() const { return list_; }
@@ -76,7 +76,7 @@ class WindowGame {
   }
 
  private:
-  void keys(std::vector<content::play::PlayKey>& out);
+  void keys(std::vector<drivers::play::PlayKey>& out);
   void pilot();
 
   std::shared_ptr<const content::Content> content_;
@@ -88,8 +88,8 @@ class WindowGame {
   SceneView view_{&font_};
   eng::DrawList list_;
   eng::RenderStats stats_;
-  std::unique_ptr<content::play::PlayLoop> loop_;
-  std::unique_ptr<content::sim::Autopilot> pilot_;
+  std::unique_ptr<drivers::play::PlayLoop> loop_;
+  std::unique_ptr<drivers::sim::Autopilot> pilot_;
   bool piloting_ = false;
   bool pilotReady_ = false;
   bool quit_ = false;
@@ -97,7 +97,7 @@ class WindowGame {
   double playStartedAt_ = -1;
   int lastState_ = -1;
   std::vector<eng::Key> pressed_;
-  std::vector<content::play::PlayKey> playKeys_;
+  std::vector<drivers::play::PlayKey> playKeys_;
 };
 
 }  // namespace window_driver

@@ -23,7 +23,7 @@ constexpr double kLongestFrame = 1.0 / 20.0;  // a stall is not replayed as one 
 constexpr double kReadyLimit = 20;  // game seconds for the scene to reach its home screen
 constexpr int kTimedFrames = 10;    // frames drawn (and timed) before each shot
 
-bool ready(WindowGame& g, content::play::ViewFrame& v) {
+bool ready(WindowGame& g, drivers::play::ViewFrame& v) {
   g.loop().view(v);
   return v.state != "Loading";
 }
@@ -108,7 +108,7 @@ int runShot(const content::Content& content, const ShotOptions& o, std::ostream&
     return 1;
   }
   game.setAutopilot(true);
-  content::play::ViewFrame view;
+  drivers::play::ViewFrame view;
   while (!ready(game, view) || !shown(content::objects::kTapToPlayButton)) {
     game.frame(kFrame);
     if (eng::Time::time() > kReadyLimit) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/content_data.h"
-#include "content/play/play_loop.h"
+#include "drivers/play/play_loop.h"
 
 namespace window_driver {
 
@@ -15,7 +15,7 @@ namespace window_driver {
 [[nodiscard]] bool windowAvailable();
 
 struct WindowPlayOptions {
-  content::play::PlayOptions play;
+  drivers::play::PlayOptions play;
   int width = 540, height = 960;
 };
 

@@ -4,6 +4,11 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/cli.h"
 
 #include "content/scene_objects.h"
 #include "content/shape_visual.h"
@@ -272,6 +277,36 @@ TEST_F(WindowViewTest, HeldArrowKeysSteerAndAHapticPulseShakesTheView) {
   game->draw();
   EXPECT_GT(game->view().shake(), 0.0f);
   EXPECT_GT(eng::Vec3::distance(game->drawList().eye, still), 1e-4f);
+}
+
+TEST(WindowShot, WritesAPngPerTimeAndReportsItsStats) {
+  const auto dir = std::filesystem::temp_directory_path() / "insects_shot_test";
+  std::filesystem::remove_all(dir);
+  const std::string out = (dir / "frame.png").string();
+  std::vector<std::string> args{"insects", "shot", "--stage", "2", "--time", "0,3", "--size", "180x320",
+                                "--stats", "--out", out};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::ostringstream o, e;
+  ASSERT_EQ(insects_app::runCli(static_cast<int>(argv.size()), argv.data(), o, e), 0) << e.str();
+  for (const char* name : {"frame-0s.png", "frame-3s.png"}) {
+    std::ifstream f(dir / name, std::ios::binary);
+    ASSERT_TRUE(f) << name;
+    char head[24] = {};
+    f.read(head, sizeof head);
+    EXPECT_EQ(std::string(head + 1, 3), "PNG");
+    // IHDR: big-endian width and height.
+    auto be = [&](int at) {
+      return (static_cast<uint8_t>(head[at]) << 24) | (static_cast<uint8_t>(head[at + 1]) << 16) |
+             (static_cast<uint8_t>(head[at + 2]) << 8) | static_cast<uint8_t>(head[at + 3]);
+    };
+    EXPECT_EQ(be(16), 180);
+    EXPECT_EQ(be(20), 320);
+  }
+  EXPECT_NE(o.str().find("Home"), std::string::npos) << o.str();
+  EXPECT_NE(o.str().find("Gameplay"), std::string::npos) << o.str();
+  EXPECT_NE(o.str().find("draw calls"), std::string::npos) << o.str();
+  eng::engine().reset();
 }
 
 }  // namespace
