@@ -16,7 +16,7 @@
 #include "game/race/race_hurdle.h"
 #include "game/race/race_insect.h"
 #include "game/race/race_levels_manager.h"
-#include "shipped_content.h"
+#include "support/shipped_content.h"
 #include "support/engine_test.h"
 
 namespace {
