@@ -41,6 +41,7 @@ void insectModels(CharacterController& cc, eng::Transform* player, const std::ve
     v->shape = m.shape;
     v->colour = m.colour;
     v->level = m.level;
+    v->wings = m.wings;
     auto* anim = go->addComponent<eng::Animator>();
     anim->controller = "InsectController";
     anim->defaultState = "Idle";

@@ -183,7 +183,7 @@ void SceneView::drawShape(const eng::GameObject& go, const content::ShapeVisual&
       pose.walkAmount = 0.25f;
       pose.walkPhase = time_ * 3 + pos.x + pos.z;
     }
-    InsectLook look{v.shape, colour, false};
+    InsectLook look{v.shape, colour, v.wings};
     drawInsect(out, model, look, pose);
     shadow(scale.x * 0.55f);
     ++stats_.insects;

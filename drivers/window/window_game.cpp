@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_rect.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_exit_handler.h"
 #include "game/flow/pref_keys.h"
 
 namespace window_driver {
@@ -96,8 +97,11 @@ void WindowGame::keys(std::vector<PlayKey>& out) {
   for (eng::Key k : pressed_) {
     if (k == eng::Key::Space || k == eng::Key::Return) out.push_back(PlayKey::Action);
     if (k == eng::Key::Q) out.push_back(PlayKey::Quit);
-    // The back key leaves the game from its home screen.
-    if (k == eng::Key::Escape && state == game::GameState::Home) out.push_back(PlayKey::Quit);
+    // The back key reaches the game as the escape key; a scene without an exit handler of its
+    // own is left from its home screen.
+    if (k == eng::Key::Escape && state == game::GameState::Home &&
+        eng::findObjectsOfType<game::GameExitHandler>().empty())
+      out.push_back(PlayKey::Quit);
   }
   // Held arrows push the finger every frame, as a terminal's key repeats do.
   if (input_.held(eng::Key::LeftArrow) || input_.held(eng::Key::A)) out.push_back(PlayKey::Left);
@@ -125,6 +129,7 @@ bool WindowGame::frame(double dt) {
   keys(playKeys_);
   pilot();
   if (!loop_->frame(playKeys_, dt)) quit_ = true;
+  if (eng::Application::quitRequested()) quit_ = true;  // the game asked to close
   const int state = static_cast<int>(game::GameController::gameState.get());
   if (state == static_cast<int>(game::GameState::Gameplay) && lastState_ != state) playStartedAt_ = eng::Time::time();
   lastState_ = state;
