@@ -2,6 +2,7 @@
 // Components belong to one scene object. Their hooks run only while the object is active in the
 // hierarchy and the component is enabled (creation runs regardless of the enabled flag).
 // Only behaviours take part in the per-frame hooks (fixed step, update, late update).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,10 +88,14 @@ class Component : public Object {
   bool receiveMessage(std::string_view name, std::string_view arg);
 
   [[nodiscard]] bool receivesFrameHooks() const { return receivesFrames_; }
+  // Set by an engine service's base class (0 for every other component), so the service can
+  // recognise its own components on an object without a dynamic cast.
+  [[nodiscard]] uint8_t serviceKind() const { return serviceKind_; }
   [[nodiscard]] bool hasStarted() const { return started_; }
 
  protected:
   bool receivesFrames_ = false;
+  uint8_t serviceKind_ = 0;
 
  private:
   friend class Engine;

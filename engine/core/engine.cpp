@@ -840,6 +840,7 @@ void Engine::reset() {
     }
   scenes_.clear();
   sceneDefs_.clear();
+  changedTransforms_.clear();
   frameList_.clear();
   frameListDirty_ = false;
   pendingStarts_.clear();

@@ -77,6 +77,11 @@ class Engine {
   };
   GameObject* instantiate(const GameObject& original, Transform* parent, const Placement* at);
   void moveRootTo(GameObject* go, int sceneHandle);
+  // Watched transforms whose world placement changed, each once until its consumer (the one
+  // service that watches transforms) takes it and clears its queued mark. Entries are handles:
+  // a destroyed transform reads as empty.
+  void queueChangedTransform(Transform& t) { changedTransforms_.emplace_back(&t); }
+  std::vector<Ref<Transform>>& changedTransforms() { return changedTransforms_; }
 
   RoutineHandle startRoutine(Component* owner, Routine r);
   RoutineHandle startRoutineOn(ObjectId owner, Routine r);
@@ -185,6 +190,7 @@ class Engine {
   std::vector<Ref<Object>> destroyBatch_;
   std::vector<PendingLoad> pendingLoads_;
   std::vector<System*> systems_;
+  std::vector<Ref<Transform>> changedTransforms_;
 };
 
 inline Engine& engine() { return Engine::get(); }

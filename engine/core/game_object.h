@@ -40,7 +40,11 @@ class GameObject final : public Object {
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  void setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    transform_->notifyWatchers();
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
