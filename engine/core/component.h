@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -22,8 +23,16 @@ struct Collision;
 class Engine;
 
 // Declares the copy used when a template is instantiated. Every concrete component needs it.
-#define ENG_COMPONENT(Type) \
-  std::unique_ptr<::eng::Component> clone() const override { return std::make_unique<Type>(*this); }
+// It also gives the type a key of its own, so a look-up of a final component type compares keys
+// instead of casting.
+#define ENG_COMPONENT(Type)                                                                          \
+  std::unique_ptr<::eng::Component> clone() const override { return std::make_unique<Type>(*this); } \
+  using EngComponentSelf = Type;                                                                     \
+  static const void* engTypeKey() {                                                                  \
+    static const char key = 0;                                                                       \
+    return &key;                                                                                     \
+  }                                                                                                  \
+  const void* typeKey() const override { return engTypeKey(); }
 
 class Component : public Object {
  public:
@@ -69,6 +78,8 @@ class Component : public Object {
   virtual void onTriggerExit2D(Collider2D&) {}
 
   virtual std::unique_ptr<Component> clone() const { return nullptr; }
+  // The key of the concrete type when it declares ENG_COMPONENT (null otherwise).
+  [[nodiscard]] virtual const void* typeKey() const { return nullptr; }
 
   // Routines run while the object is active; disabling only this component does not stop them.
   RoutineHandle startCoroutine(Routine r);
@@ -110,6 +121,21 @@ class Component : public Object {
   int frameSlot_ = -1;
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> messages_;
 };
+
+namespace detail {
+// `c` as a T, or null. A final T that declares ENG_COMPONENT itself is recognised by its type key.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_final_v<T> && requires { typename T::EngComponentSelf; }) {
+    if constexpr (std::is_same_v<typename T::EngComponentSelf, T>)
+      return c->typeKey() == T::engTypeKey() ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
 
 // A component with per-frame hooks.
 class Behaviour : public Component {

@@ -62,14 +62,14 @@ class GameObject final : public Object {
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void getComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
   }
   // Self first, then the parent chain (nearest first).
   template <class T>
@@ -147,7 +147,7 @@ T* findObjectOfType(bool includeInactive = false) {
         if (found || g.isDestroying()) return;
         if (!includeInactive && !g.activeInHierarchy()) return;
         for (auto& c : g.components()) {
-          auto* t = dynamic_cast<T*>(c.get());
+          auto* t = detail::componentAs<T>(c.get());
           if (t && (includeInactive || c->enabled())) {
             found = t;
             return;
