@@ -106,6 +106,7 @@ void Collectable::GroundAction() {
 
   if (c->currentLevelCount < levelCount) {
     if (!isLizardScene && !c->openWorldCheck) {
+      LevelEvents::Raise(LevelEventKind::BumpedBigger, transform().position(), levelCount);
       playSound(&Sound::hitBiggerInsect);
       c->CurrentPorgression(lv, -0.25f);
       restart(c->currentInsect, "Hit");
@@ -141,6 +142,7 @@ void Collectable::GroundAction() {
       if (CharacterController* h = hubCharacter())
         if (eng::Animator* a = h->currentInsectAnimator.get()) a->setTrigger("Walk");
     });
+    LevelEvents::Raise(LevelEventKind::FoodEaten, transform().position(), levelCount);
     if (!isLizardScene) c->CurrentPorgression(lv, 0.25f);
     gameObject().setActive(false);
     restart(c->currentInsect, "Pop");
@@ -176,6 +178,7 @@ void Collectable::EndPointAction() {
   if (isLizardScene) return;
 
   // A bigger step: the run ends here.
+  LevelEvents::Raise(LevelEventKind::StaircaseEnd, transform().position(), levelCount);
   RestartMarkers("Pop");
   play(c->hitOnHigerlevelParticle);
   game::GameController::changeGameState.invoke(game::GameState::Complete);

@@ -41,6 +41,9 @@ void Lawra::ChangeBehaviour() {
 }
 
 void Lawra::fixedUpdate() {
+  // The larva moves itself; the body the spawner gives it carries its contacts and keeps it
+  // upright. Left to gravity it would fall through the run's ground, which has no collider.
+  if (auto* body = getComponent<eng::Rigidbody>(); body && !body->isKinematic) body->isKinematic = true;
   if (!canfight || !target) return;
   const float t = std::clamp(eng::Time::deltaTime() * kApproachRate, 0.0f, 1.0f);
   transform().setPosition(eng::Vec3::lerpUnclamped(transform().position(), target->position(), t));

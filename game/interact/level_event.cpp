@@ -18,6 +18,7 @@ std::string_view LevelEvents::Name(LevelEventKind kind) {
     case LevelEventKind::InsectCaught: return "insect caught";
     case LevelEventKind::BonusChosen: return "bonus chosen";
     case LevelEventKind::BonusPaid: return "bonus paid";
+    case LevelEventKind::StaircaseEnd: return "staircase";
   }
   return "event";
 }

@@ -25,6 +25,7 @@ enum class LevelEventKind {
   InsectCaught,  // the last larva was caught and the insect with it
   BonusChosen,   // value: the multiplier under the needle
   BonusPaid,     // value: coins paid
+  StaircaseEnd,  // value: the level of the step bigger than the insect
 };
 
 struct LevelEvent {
