@@ -12,6 +12,7 @@
 #include "game/flow/reference_manager.h"
 #include "game/flow/sound_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/interact/level_event.h"
 #include "game/openworld/arrow_detector.h"
 #include "game/openworld/look_at_manager.h"
 #include "game/openworld/move_toward_player.h"
