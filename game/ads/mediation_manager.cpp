@@ -78,7 +78,6 @@ void MediationManager::Showreardedad(std::function<void()> reward) {
   CallBridge("showReward");
 }
 
-void MediationManager::ShowIntersitial() { CallBridge("ShowIntersitial"); }
 
 void MediationManager::OnRewardEarned() {
   eng::Debug::log("Reward earned!");
