@@ -68,6 +68,7 @@ class WindowGame {
   [[nodiscard]] double renderMilliseconds() const { return renderMs_; }
   [[nodiscard]] bool audioOpen() const { return audio_.isOpen(); }
   [[nodiscard]] const std::string& audioError() const { return audio_.error(); }
+  [[nodiscard]] eng::Mixer& mixer() { return audio_.mixer(); }
   // Game time when tap to play was last pressed (-1 before).
   [[nodiscard]] double playStartedAt() const { return playStartedAt_; }
 

@@ -37,14 +37,14 @@ class WindowTest : public ::testing::Test {
   }
 
   // Opens the game on `stage` (1-based). Fails the test when no window can be opened.
-  void open(int stage = 1) {
+  void open(int stage = 1, bool audio = false) {
     game = std::make_unique<window_driver::WindowGame>(shipped());
     window_driver::WindowGameOptions o;
     o.stage = stage;
     o.width = kWidth;
     o.height = kHeight;
     o.hidden = true;
-    o.audio = false;
+    o.audio = audio;
     o.vsync = false;
     std::string error;
     ASSERT_TRUE(game->open(o, error)) << error;
