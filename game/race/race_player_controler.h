@@ -12,6 +12,8 @@
 
 namespace game {
 
+class SnakeMovement;
+
 class RacePlayerControler final : public eng::Behaviour {
  public:
   ENG_COMPONENT(RacePlayerControler)
@@ -24,6 +26,8 @@ class RacePlayerControler final : public eng::Behaviour {
   static constexpr float kSlideLimit = 6;
   static constexpr float k_Half = 0.5f;
 
+  eng::Ref<SnakeMovement> MainSnake1;  // the train's head (train mode only)
+  eng::Ref<SnakeMovement> MainStake2;  // kept for the editor
   float m_MovingTurnSpeed = 360;
   float m_StationaryTurnSpeed = 180;
   float m_JumpPower = 12;  // kept for the editor
