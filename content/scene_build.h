@@ -28,6 +28,9 @@ class UpgardeManager;
 namespace VANTORIX::CharacterController3 {
 class CharacterController;
 }
+namespace GalarySystem {
+class GalaryManager;
+}
 
 namespace content {
 
@@ -58,6 +61,8 @@ struct UiParts {
   eng::Image* reviveFiller = nullptr;
   eng::GameObject* coinTarget = nullptr;
   eng::GameObject* cashContainer = nullptr;
+  eng::GameObject* overlay = nullptr;         // the canvas of splashes, offers and loading screens
+  eng::Button* specialOfferEquip = nullptr;  // the special-item offer's wear button
 };
 
 struct SceneBuild {
@@ -82,6 +87,7 @@ struct SceneBuild {
   game::Levelprogression* progression = nullptr;
   game::CoinsManager* wallet = nullptr;
   game::UIManager* uiManager = nullptr;
+  GalarySystem::GalaryManager* galary = nullptr;
 };
 
 using SceneBuilder = std::function<void(SceneBuild&)>;

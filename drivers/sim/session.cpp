@@ -9,6 +9,7 @@
 
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/loop_player.h"
 #include "drivers/sim/svg_writer.h"
 #include "drivers/startup.h"
 #include "engine/input/input.h"
@@ -47,7 +48,9 @@ class Session {
         opts_(opts),
         transcript_(out, opts.quiet),
         progress_(progress),
-        pilot_(opts.pilot) {}
+        pilot_(opts.pilot),
+        loop_(LoopOptions{opts.spend, opts.ads, opts.revive}, [this] { frame(); },
+              [this](const std::string& text) { say(text); }) {}
 
   ~Session() { unlisten(); }
   Session(const Session&) = delete;
@@ -69,14 +72,18 @@ class Session {
   template <class F>
   bool waitFor(F done, double seconds);
   bool playStage(int order, std::string& error);
+  bool goOn(std::string& error);
   void writePicture(int order, const StageRow& row);
   void showProgress(int order, const std::string& what);
+  void say(const std::string& text);
 
   std::shared_ptr<const content::Content> content_;
   SessionOptions opts_;
   Transcript transcript_;
   std::ostream* progress_;
   Autopilot pilot_;
+  LoopPlayer loop_;
+  GameState lastEnd_ = GameState::Gameplay;  // how the last stage ended (Gameplay: stuck)
   std::vector<GameState> changes_;  // announced since the last look
   std::vector<TrackPoint> track_;
   int framesInRun_ = 0;
@@ -137,7 +144,16 @@ void Session::unlisten() {
   tokens_ = Tokens{};
 }
 
-void Session::frame() { eng::engine().step(kFrame); }
+void Session::frame() {
+  eng::engine().step(kFrame);
+  loop_.afterFrame();
+}
+
+void Session::say(const std::string& text) {
+  char t[32];
+  std::snprintf(t, sizeof t, "t=%8.2f  ", eng::Time::time());
+  transcript_.note(t + text);
+}
 
 template <class F>
 bool Session::waitFor(F done, double seconds) {
@@ -173,6 +189,9 @@ bool Session::playStage(int order, std::string& error) {
     return false;
   }
   waitFor([] { return !shown(content::objects::kSplashLoadingScreen) && !shown(content::objects::kGameplayLoadingScreen); }, kPatience);
+  // Between levels: the home screen's store, as the policy says.
+  loop_.beginStage();
+  loop_.shop();
   if (!pilot_.beginStage()) {
     error = "the main scene has no player, input panel or stage path";
     return false;
@@ -218,23 +237,31 @@ bool Session::playStage(int order, std::string& error) {
       eng::Vec3 p = c->transform().position();
       track_.push_back(TrackPoint{p.x, p.z, c->currentLevelCount});
     }
-    for (GameState s : changes_)
-      if (s == GameState::Complete || s == GameState::Fail) {
+    // Taken out first: a revive plays frames of its own, which announce more changes.
+    std::vector<GameState> seen;
+    seen.swap(changes_);
+    for (GameState s : seen) {
+      if (s == GameState::Complete) {
+        end = s;
+        ended = true;
+      } else if (s == GameState::Fail && !ended) {
+        pilot_.liftFinger();
+        if (loop_.tryRevive()) {
+          stoppedAt = -1;
+          changes_.clear();
+          break;
+        }
         end = s;
         ended = true;
       }
-    changes_.clear();
+    }
   }
   pilot_.liftFinger();
   row.time = eng::Time::time() - started;
   row.evolutionEnd = evolution();
   row.result = ended ? stateName(end) : stuck;
 
-  // The end panels come up after their sequences; a person reads them, then goes on.
-  if (ended) {
-    const char* panel = end == GameState::Complete ? content::objects::kNextButton : content::objects::kFailPanel;
-    waitFor([&] { return shown(panel); }, kEndPatience);
-  }
+  lastEnd_ = ended ? end : GameState::Gameplay;
   row.coinsGained = coins() - coinsBefore;
   transcript_.row(row);
   writePicture(order, row);
@@ -264,17 +291,33 @@ void Session::writePicture(int order, const StageRow& row) {
   std::ofstream(opts_.svgDir / name) << renderSvg(pic);
 }
 
+// The level-end panels' buttons load the next scene. A run that nothing ended has no panel:
+// the scene is loaded again as a person would restart the game.
+bool Session::goOn(std::string& error) {
+  const std::string scene = eng::SceneManager::activeScene().name;
+  if (lastEnd_ == GameState::Gameplay) {
+    say("nothing ended the level: the session loads the scene again");
+    eng::SceneManager::loadScene(scene);
+    frame();
+    return true;
+  }
+  return loop_.goOn(lastEnd_, error) && loop_.awaitNextScene(scene, error);
+}
+
 SessionResult Session::run() {
   SessionResult result;
-  const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene};
+  const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene, opts_.ads};
   const bool started = startGame(content_, start, result.error, [&] {
     std::string header = "insects sim: " + std::to_string(opts_.stages) + " stage" + (opts_.stages == 1 ? "" : "s") +
                          ", seed " + std::to_string(opts_.seed) + ", pilot " + pilotStyleName(opts_.pilot) +
-                         ", scene " + opts_.scene + ", save " +
+                         ", scene " + opts_.scene + ", spend " + std::string(spendPolicyName(opts_.spend)) +
+                         ", ads " + std::string(adsPolicyName(opts_.ads)) + (opts_.revive ? ", revive" : "") +
+                         ", save " +
                          (opts_.saveFile.empty() ? std::string("fresh (in memory)") : opts_.saveFile.string());
     transcript_.sessionHeader(header);
   });
   if (!started) return result;
+  loop_.attach();
   listen();
   for (int i = 1; i <= opts_.stages; ++i) {
     if (!playStage(i, result.error)) {
@@ -282,9 +325,10 @@ SessionResult Session::run() {
       return result;
     }
     if (i == opts_.stages) break;
-    // As the level-end buttons do: the scene loads again and plays the saved stage.
-    eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
-    frame();
+    if (!goOn(result.error)) {
+      if (progress_) *progress_ << '\n';
+      return result;
+    }
     listen();
   }
   if (!eng::Prefs::save()) {
