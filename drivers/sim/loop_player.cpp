@@ -135,7 +135,16 @@ bool LoopPlayer::earnCoins(const char* adButton, const char* what) {
   return false;
 }
 
+bool LoopPlayer::bigEnough() {
+  if (evolution() < options_.evolutionCeiling) return false;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "buys no more evolution: at %d the insect would outgrow the staircases", evolution());
+  say_(buf);
+  return true;
+}
+
 void LoopPlayer::buyCharacterUpgrade() {
+  if (bigEnough()) return;
   if (!shown(objects::kUpgradeCharacterButton) && !earnCoins(objects::kUpgradeCharacterAdButton, "character upgrade"))
     return;
   const int price = game::UpgardeManager::UpgardePrice();
@@ -178,7 +187,7 @@ void LoopPlayer::buySpeedUpgrade() {
 void LoopPlayer::visitGallery() {
   game::ReferenceManager* hub = game::ReferenceManager::Instance();
   GalarySystem::GalaryManager* galary = hub ? hub->galaryManager.get() : nullptr;
-  if (!galary || !press(objects::kGalleryButton)) return;
+  if (!galary || bigEnough() || !press(objects::kGalleryButton)) return;
   say_("opens the gallery");
   GalarySystem::GalaryItem* current = galary->currentGalaryItem.get();
   const int next = current ? current->idCharacter + 1 : 0;

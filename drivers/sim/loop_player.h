@@ -24,6 +24,9 @@ struct LoopOptions {
   SpendPolicy spend = SpendPolicy::None;
   AdsPolicy ads = AdsPolicy::Earn;
   bool revive = false;  // revive once per failed level through a rewarded video
+  // No more evolution is bought from this count on: a bigger insect could not end the stages'
+  // staircases (it outgrows their top step during the run).
+  int evolutionCeiling = 1 << 30;
 };
 
 class LoopPlayer {
@@ -63,6 +66,7 @@ class LoopPlayer {
   void buySpeedUpgrade();
   void visitGallery();
   bool earnCoins(const char* adButton, const char* what);
+  [[nodiscard]] bool bigEnough();
   void reportTorch();
 
   LoopOptions options_;

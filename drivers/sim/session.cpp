@@ -1,5 +1,6 @@
 #include "drivers/sim/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,17 @@ constexpr double kEndPatience = 5;
 // Track samples for the pictures, in frames.
 constexpr int kTrackEvery = 6;
 
+// A run grows the insect by about this many levels; a start above the stages' lowest top step
+// less this would outgrow the staircase before its end.
+constexpr int kRunGrowth = 10;
+
+int evolutionCeiling(const content::Content& content) {
+  int lowestTop = 1 << 30;
+  for (const auto& stage : content.stages)
+    if (!stage.endPoint.steps.empty()) lowestTop = std::min(lowestTop, stage.endPoint.steps.back());
+  return lowestTop == (1 << 30) ? lowestTop : lowestTop - kRunGrowth;
+}
+
 class Session {
  public:
   Session(const content::Content& content, const SessionOptions& opts, std::ostream& out, std::ostream* progress)
@@ -49,7 +61,7 @@ class Session {
         transcript_(out, opts.quiet),
         progress_(progress),
         pilot_(opts.pilot),
-        loop_(LoopOptions{opts.spend, opts.ads, opts.revive}, [this] { frame(); },
+        loop_(LoopOptions{opts.spend, opts.ads, opts.revive, evolutionCeiling(content)}, [this] { frame(); },
               [this](const std::string& text) { say(text); }) {}
 
   ~Session() { unlisten(); }
