@@ -48,7 +48,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
 
   std::string dataDir;
   drivers::sim::SessionOptions opts;
-  std::string save, svg, pilot = "good", spend = "none", ads = "earn";
+  std::string save, svg, pilot = "good", spend = "none", ads = "close";
 
   CLI::App* sim = app.add_subcommand("sim", "Play stages headless with the autopilot and print the transcript");
   sim->add_option("--stages", opts.stages, "Number of stages to play")->check(CLI::Range(1, 100000))
@@ -60,8 +60,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   sim->add_option("--pilot", pilot, "How the autopilot plays: good, careless or idle")
       ->check(CLI::IsMember({"good", "careless", "idle"}))
       ->capture_default_str();
-  sim->add_option("--scene", opts.scene, "Scene to play: InsectScene or LizardScene")
-      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+  sim->add_option("--scene", opts.scene, "Scene to play: InsectScene, LizardScene or Race (races alone; --stages counts races)")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
       ->capture_default_str();
   sim->add_option("--spend", spend, "What the coins buy between stages: none, upgrades, gallery or both")
       ->check(CLI::IsMember({"none", "upgrades", "gallery", "both"}))
@@ -77,8 +77,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   CLI::App* play = app.add_subcommand("play", "Play in this terminal: arrows or a/d steer, space plays on, q quits");
   play->add_option("--save", playSave, "Save file to start from and leave behind (default: a fresh save in memory)");
   play->add_option("--seed", playOpts.seed, "Seed of the game's random generator")->capture_default_str();
-  play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene or LizardScene")
-      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+  play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene, LizardScene or Race")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
       ->capture_default_str();
   play->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 

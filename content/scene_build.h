@@ -18,6 +18,8 @@ class PathMover;
 class VirtualCamera;
 }  // namespace eng
 namespace game {
+class RaceInsect;
+class RaceUIManager;
 class CoinsManager;
 class LevelManager;
 class Levelprogression;
@@ -65,6 +67,13 @@ struct UiParts {
   eng::Button* specialOfferEquip = nullptr;  // the special-item offer's wear button
 };
 
+// The race scene's screen and the insects its racer can wear.
+struct RaceParts {
+  game::RaceUIManager* ui = nullptr;
+  eng::GameObject* loading = nullptr;
+  game::RaceInsect* dress = nullptr;
+};
+
 struct SceneBuild {
   SceneBuild(const Content& c, SceneFlavour f) : content(c), flavour(std::move(f)) {}
 
@@ -88,6 +97,7 @@ struct SceneBuild {
   game::CoinsManager* wallet = nullptr;
   game::UIManager* uiManager = nullptr;
   GalarySystem::GalaryManager* galary = nullptr;
+  RaceParts race;
 };
 
 using SceneBuilder = std::function<void(SceneBuild&)>;

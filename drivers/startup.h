@@ -17,7 +17,7 @@ struct StartOptions {
   std::filesystem::path saveFile;  // empty: a fresh save kept in memory only
   uint32_t seed = 1;
   std::string scene = "InsectScene";
-  AdsPolicy ads = AdsPolicy::Earn;  // how the simulated host answers advertisements
+  AdsPolicy ads = AdsPolicy::Earn;  // how the simulated host answers advertisements (the terminal game: earn)
 };
 
 // Starts the game. False with `error` set when the save cannot be used or the scene is unknown.

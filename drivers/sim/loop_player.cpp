@@ -23,8 +23,6 @@ namespace objects = content::objects;
 constexpr double kFrame = 1.0 / 60.0;
 // A person waits this long at most for a panel to come up or a scene to load.
 constexpr double kPatience = 10;
-// How long the player looks at a scene it does not play.
-constexpr double kGlance = 3;
 
 bool shown(const char* objectName) {
   eng::GameObject* go = eng::GameObject::find(objectName);
@@ -322,17 +320,16 @@ bool LoopPlayer::awaitNextScene(const std::string& mainScene, std::string& error
   }
   const std::string scene = eng::SceneManager::activeScene().name;
   say_("scene " + scene + " loads" + (splash ? std::string(" behind the ") + splash : std::string()));
-  if (scene == mainScene) return true;
-  // Another scene (the race): this player does not race. It looks at it a moment, then leaves
-  // it for the main scene the way the race's own way back does.
-  waitFor([] { return false; }, kGlance);
-  say_("the session does not play the " + scene + " scene: it goes back to " + mainScene);
-  eng::SceneManager::loadScene(mainScene);
-  auto back = [&] { return eng::SceneManager::activeScene().name == mainScene && game::ReferenceManager::Instance(); };
+  return true;
+}
+
+bool LoopPlayer::awaitScene(const std::string& scene, std::string& error) {
+  auto back = [&] { return eng::SceneManager::activeScene().name == scene && game::ReferenceManager::Instance(); };
   if (!waitFor(back, kPatience)) {
-    error = "the scene " + mainScene + " did not load again after " + scene;
+    error = "the scene " + scene + " did not load again";
     return false;
   }
+  say_("back in " + scene);
   return true;
 }
 

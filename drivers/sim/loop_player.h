@@ -51,8 +51,10 @@ class LoopPlayer {
   bool tryRevive();
   // After the end of a stage: presses the buttons of the end panels until a scene load starts.
   bool goOn(game::GameState end, std::string& error);
-  // Waits for the scene that the buttons loaded (through the race and back, when there is one).
+  // Waits for the scene that the buttons loaded (the main scene again, or the race).
   bool awaitNextScene(const std::string& mainScene, std::string& error);
+  // Waits for `scene` to be loaded again (after the race).
+  bool awaitScene(const std::string& scene, std::string& error);
   // Reports the advertisement calls and reward messages since the last look (every frame).
   void afterFrame();
 

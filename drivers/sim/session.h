@@ -27,7 +27,7 @@ struct SessionOptions {
   std::string scene = "InsectScene";
   double stageTimeLimit = 240;  // game seconds before a stage counts as stuck
   SpendPolicy spend = SpendPolicy::None;  // what the coins buy between stages
-  AdsPolicy ads = AdsPolicy::Earn;        // what the simulated host does with advertisements
+  AdsPolicy ads = AdsPolicy::Close;       // what the simulated host does with advertisements
   bool revive = false;                    // revive once per failed stage through a rewarded video
 };
 
