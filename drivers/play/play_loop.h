@@ -5,6 +5,9 @@
 // the gallery and buying or selecting its next insect; on the end panels next, revive (a
 // rewarded video) and no thanks, whose scene loads start the next stage or the retry. Time
 // comes from the caller, so a terminal drives it by the clock and tests by the simulated one.
+// In the race scene the arrows slide the racing insect, the action key taps to start and, on
+// the end panel, presses its button: "Home" when the race was reached from the main game, else
+// "Next race" after a win and "Retry" after a fail.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +21,7 @@
 
 namespace drivers::sim {
 class Autopilot;
+class RaceAutopilot;
 }
 
 namespace drivers::play {
@@ -53,10 +57,15 @@ class PlayLoop {
   void takeStage();
   void act(PlayKey key);
   void describe(ViewFrame& v) const;
+  [[nodiscard]] bool inRace() const;
+  void takeRace();
+  void actInRace();
+  void viewRace(ViewFrame& out) const;
 
   std::shared_ptr<const content::Content> content_;
   KeyboardSteering steering_;
   std::unique_ptr<sim::Autopilot> scan_;  // only looks the stage over, never steers
+  std::unique_ptr<sim::RaceAutopilot> raceScan_;  // only looks the race track over, never steers
   bool ready_ = false;     // the stage has been looked over
   bool reloading_ = false;  // the scene loads again at the end of this frame
   bool quit_ = false;
