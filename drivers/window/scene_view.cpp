@@ -21,6 +21,11 @@
 #include "engine/window/font_atlas.h"
 #include "game/interact/collectable.h"
 #include "game/interact/gate.h"
+#include "game/interact/hurdle.h"
+#include "game/interact/jump_trigger.h"
+#include "game/interact/skull.h"
+#include "game/race/race_hurdle.h"
+#include "game/race/race_skull.h"
 
 namespace window_driver {
 namespace {
@@ -55,6 +60,24 @@ template <class T>
 T* onParent(const eng::GameObject& go) {
   eng::Transform* p = go.transform().parent();
   return p ? p->gameObject().getComponent<T>() : nullptr;
+}
+
+// The component on the shape's own object or on its parent (a body under its trigger).
+template <class T>
+bool onSelfOrParent(const eng::GameObject& go) {
+  return go.getComponent<T>() || onParent<T>(go);
+}
+
+enum class Hazard { None, Hurdle, Spikes, Skull, Ramp };
+
+Hazard hazardOf(const eng::GameObject& go) {
+  namespace fx = VANTORIX::InteractSyetem;
+  if (onSelfOrParent<fx::SpikeHurdle>(go)) return Hazard::Spikes;
+  if (onSelfOrParent<fx::Hurdle>(go) || onSelfOrParent<Chitterfall::Hurdle>(go) || onSelfOrParent<game::RaceHurdle>(go))
+    return Hazard::Hurdle;
+  if (onSelfOrParent<fx::Skull>(go) || onSelfOrParent<game::RaceSkull>(go)) return Hazard::Skull;
+  if (onSelfOrParent<fx::JumpTrigger>(go)) return Hazard::Ramp;
+  return Hazard::None;
 }
 
 bool isFruit(const eng::GameObject& holder) { return holder.name().find("Fruit") != std::string::npos; }
@@ -227,6 +250,47 @@ void SceneView::drawShape(const eng::GameObject& go, const content::ShapeVisual&
             Color{colour.r, colour.g, colour.b, 1});
     ++stats_.shapes;
     return;
+  }
+  const Color white{0.95f, 0.95f, 0.92f, 1}, dark{0.12f, 0.1f, 0.1f, 1};
+  switch (hazardOf(go)) {
+    case Hazard::Hurdle:
+      // A barrier in its colour with two white bands, on two posts.
+      out.add(MeshKind::Box, Mat4::trs(pos, rot, {scale.x, scale.y * 0.55f, scale.z}), colour);
+      for (int s = -1; s <= 1; s += 2) {
+        out.add(MeshKind::Box, Mat4::trs(pos + rot * Vec3{s * scale.x * 0.22f, 0, 0}, rot,
+                                         {scale.x * 0.14f, scale.y * 0.56f, scale.z * 1.02f}), white);
+        out.add(MeshKind::Cylinder, Mat4::trs(pos + rot * Vec3{s * scale.x * 0.45f, 0, 0}, rot,
+                                              {0.12f, scale.y, 0.12f}), dark);
+      }
+      shadow(scale.x * 0.4f);
+      ++stats_.shapes;
+      return;
+    case Hazard::Spikes:
+      // A row of spikes across its width.
+      for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) / 4.0f - 0.5f) * scale.x * 0.8f;
+        out.add(MeshKind::Cone, Mat4::trs(pos + rot * Vec3{x, 0, 0}, rot, {scale.x * 0.18f, scale.y, scale.x * 0.18f}),
+                colour);
+      }
+      ++stats_.shapes;
+      return;
+    case Hazard::Skull:
+      // A bone-white skull: the cranium, two dark eye sockets and the jaw.
+      out.add(MeshKind::Sphere, Mat4::trs(pos, rot, scale * 0.9f), white);
+      for (int s = -1; s <= 1; s += 2)
+        out.add(MeshKind::Sphere, Mat4::trs(pos + rot * Vec3{s * scale.x * 0.18f, scale.y * 0.02f, scale.z * 0.36f}, rot,
+                                            scale * 0.24f), dark);
+      out.add(MeshKind::Box, Mat4::trs(pos + rot * Vec3{0, -scale.y * 0.32f, scale.z * 0.18f}, rot,
+                                       {scale.x * 0.45f, scale.y * 0.2f, scale.z * 0.4f}), white);
+      shadow(scale.x * 0.45f);
+      ++stats_.shapes;
+      return;
+    case Hazard::Ramp:
+      // A ramp rising in the running direction.
+      out.add(MeshKind::Box, Mat4::trs(pos, rot * Quat::euler(-14, 0, 0), {scale.x, scale.y * 0.25f, scale.z}), colour);
+      ++stats_.shapes;
+      return;
+    case Hazard::None: break;
   }
   out.add(meshOf(v.shape), model, colour);
   if (v.level > 0) shadow(scale.x * 0.5f);

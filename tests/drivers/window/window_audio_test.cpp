@@ -1,6 +1,8 @@
 // The window's sound: the game's clips and music reach SDL audio through the mixer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "content/scene_objects.h"
 #include "engine/audio/audio.h"
 #include "game/flow/sound_manager.h"
@@ -12,6 +14,7 @@ namespace {
 class WindowAudioTest : public WindowTest {};
 
 TEST_F(WindowAudioTest, TheMusicLoopsAndTheButtonSoundIsHeardOverIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // a sound card is not needed (CTest sets it too)
   open(0, /*audio=*/true);
   ASSERT_TRUE(game->audioOpen()) << game->audioError();  // SDL's silent driver stands in for a sound card
   ASSERT_TRUE(playUntil(

@@ -64,8 +64,10 @@ class WindowViewTest : public WindowTest {
  protected:
   void toHome(int stage = 0) {
     open(stage);
-    ASSERT_TRUE(playUntil([] { return shown(kTapToPlayButton); }, 10)) << "no home screen";
-    frames(20);  // the splash fades out
+    // The home screen is up once the loading screens are gone and tap to play shows.
+    ASSERT_TRUE(playUntil([&] { return shown(kTapToPlayButton) && game->loop().view().state != "Loading"; }, 20))
+        << "no home screen";
+    frames(20);
   }
   void toGameplay() {
     game->setAutopilot(true);
@@ -135,8 +137,9 @@ TEST_F(WindowViewTest, TheSkyIsAtTheTopAndTheFogTowardsTheHorizon) {
     const eng::Vec3 ahead{-list.view.at(2, 0), 0, -list.view.at(2, 2)};
     int hx = 0, hy = 0;
     ASSERT_TRUE(pictureAt(list.eye + ahead.normalized() * 400 - eng::Vec3{0, list.eye.y, 0}, hx, hy));
-    const Rgb horizon = mean(0, hy + 1, width, std::min(height, hy + 4));
-    EXPECT_LT(distance(horizon, fog), 0.12f) << horizon.r << " " << horizon.g << " " << horizon.b;
+    // Most of the band there shows the fog (buttons and far objects may stand in front of it).
+    const int y1 = std::min(height, hy + 4);
+    EXPECT_GT(countNear(fog, 0.06f, 0, hy + 1, width, y1), width * (y1 - hy - 1) / 2);
     TearDown();
   }
 }
