@@ -6,6 +6,7 @@
 #include "content/content_loader.h"
 #include "content/scene_parts.h"
 #include "content/shape_visual.h"
+#include "engine/anim/animator.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"

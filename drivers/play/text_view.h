@@ -45,7 +45,7 @@ struct ViewOptions {
 
 // What the symbols mean, printed under the lane.
 inline constexpr const char* kLegend =
-    "@ you  (n) fruit  <n> insect  [+1] [-1] gates  =n= step  ## hurdle  ^^ spikes  XX deadly  $ skull  / ramp  !! fight";
+    "@ you  (n) fruit  <n> insect  [+-1] gates  =n= step  ## hurdle  ^^ spikes  XX deadly  $ skull  / ramp  !! fight";
 
 // Draws frames as text, lines ending in "\r\n" (a raw terminal does not return the carriage),
 // each line clearing the rest of its terminal line first.

@@ -56,8 +56,8 @@ bool Autopilot::beginStage() {
   nextTap_ = 0;
   bestSeen_ = 0;
   // A person does not play two runs alike: some look ahead less often, some aim a little off.
-  reactionFrames_ = std::uniform_int_distribution<int>(1, 6)(rng_);
-  aimError_ = std::uniform_real_distribution<float>(-0.2f, 0.2f)(rng_);
+  reactionFrames_ = std::uniform_int_distribution<int>(1, 3)(rng_);
+  aimError_ = std::uniform_real_distribution<float>(-0.06f, 0.06f)(rng_);
   eng::GameObject* player = eng::GameObject::find(content::objects::kPlayer);
   eng::GameObject* panel = eng::GameObject::find(content::objects::kInputPanel);
   if (!player || !panel) return false;

@@ -41,7 +41,7 @@ class Autopilot {
   };
 
   // `seed` gives this pilot its habits: how late it reacts and how far off it aims.
-  Autopilot(PilotStyle style, uint32_t seed) : style_(style), rng_(seed) {}
+  explicit Autopilot(PilotStyle style, uint32_t seed = 1) : style_(style), rng_(seed) {}
 
   // Looks the stage over once it is built. False when the scene lacks what a player needs.
   bool beginStage();

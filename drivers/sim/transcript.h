@@ -25,7 +25,7 @@ struct StageRow {
   int coinsGained = 0;
   double time = 0;  // game seconds from tap to play to the end
   int coinsStart = 0;  // the balance when the stage began (not printed)
-  std::string cause;   // what ended it ("boss beaten", "deadly hurdle at 52.3"); empty: not known
+  std::string cause = {};  // what ended it ("boss beaten", "deadly hurdle at 52.3"); empty: not known
 };
 
 class Transcript {
