@@ -128,7 +128,7 @@ void BM_RunningCharacterFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningCharacterFrame)->Unit(benchmark::kMicrosecond);
 
-// A fight in progress: the run has stopped, 22 larvae crawl towards a limb far away, a boss
+// A fight in progress: the run has stopped, 22 larvae crawl towards a spot without a limb, a boss
 // stands by; the character keeps raising its events among the hazards.
 void BM_FightFrame(benchmark::State& state) {
   eng::engine().reset();
@@ -138,10 +138,10 @@ void BM_FightFrame(benchmark::State& state) {
   game::GameController::changeGameState.invoke(game::GameState::Gameplay);
   auto* c = eng::findObjectOfType<CharacterController>();
   auto* target = eng::GameObject::create("LarvaTarget");
-  target->transform().setPosition({0, 0, 5000});
+  target->transform().setPosition({0, 0, 25});
   c->splineMove->changeSpeed(0);
   c->GenrateLarwa(22, &target->transform());
-  eng::engine().runSeconds(3, 1.0 / 60);  // every larva grown in and crawling
+  eng::engine().runSeconds(12, 1.0 / 60);  // every larva grown in and crawling, the hints gone
   uint64_t allocsBefore = bench::allocationCount();
   int64_t frames = 0;
   for (auto _ : state) {
