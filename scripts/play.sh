@@ -13,7 +13,7 @@ fi
 # With no arguments: five stages from the save in build/, one picture per stage beside it.
 # A second run continues from that save.
 if [ $# -eq 0 ]; then
-  build/release/app/insects sim --stages 5 --save build/insects-save.json --svg build/sim-pictures
+  build/release/app/insects sim --stages 5 --save build/insects-save.json --svg build/sim-pictures || exit $?
   echo "play.sh: one picture per stage in $(pwd)/build/sim-pictures (open the .svg files in a browser)" >&2
   exit 0
 fi

@@ -326,7 +326,9 @@ void Session::writePicture(int order, const StageRow& row) {
   StagePicture pic;
   pic.title = "Stage " + std::to_string(row.stage) + ": " + row.name + " - " + row.result +
               (row.cause.empty() ? "" : " (" + row.cause + ")") + ", evolution " + std::to_string(row.evolutionStart) +
-              (row.evolutionEnd == row.evolutionStart ? " throughout" : " to " + std::to_string(row.evolutionEnd));
+              (row.evolutionEnd == row.evolutionStart ? " throughout"
+               : row.evolutionEnd == 0             ? ", then it shrank away"
+                                                   : " to " + std::to_string(row.evolutionEnd));
   pic.result = row.result;
   if (const eng::WaypointPath* path = pilot_.path()) {
     for (float d = 0; d < path->length(); d += 1.0f) {
