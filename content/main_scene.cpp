@@ -5,6 +5,7 @@
 #include "content/builders/character_builder.h"
 #include "content/builders/economy_builder.h"
 #include "content/builders/flow_builder.h"
+#include "content/builders/interact_builder.h"
 
 namespace content {
 
@@ -13,7 +14,7 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::gameController,    builders::referenceHub, builders::sound,        builders::mediation,
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
       builders::player,            builders::levelManager, builders::planetProgression, builders::stageProgressBar,
-      builders::wallet,            builders::uiManager,
+      builders::wallet,            builders::uiManager,    builders::bonusPicker,
   };
   return list;
 }

@@ -15,6 +15,9 @@ inline constexpr const char* kReviveButton = "ReviveButton";
 inline constexpr const char* kNoThanksButton = "NoThanksButton";
 inline constexpr const char* kSplashLoadingScreen = "SplashLoadingScreen";
 inline constexpr const char* kGameplayLoadingScreen = "GameplayLoadingScreen";
+inline constexpr const char* kBonusPanel = "BonusPanel";
+inline constexpr const char* kBonusClaimButton = "BonusClaimButton";
+inline constexpr const char* kBonusNoThanksButton = "BonusNoThanksButton";
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kPlayerCarrier = "PlayerCarrier";
 

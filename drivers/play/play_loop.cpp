@@ -18,6 +18,7 @@
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/interact/level_event.h"
 #include "game/interact/trigger_effector.h"
 
 namespace drivers::play {
@@ -55,9 +56,12 @@ ViewItem unroll(const eng::WaypointPath& path, eng::Vec3 p) {
 }  // namespace
 
 PlayLoop::PlayLoop(const content::Content& content)
-    : content_(std::make_shared<content::Content>(content)), scan_(std::make_unique<sim::Autopilot>(sim::PilotStyle::Idle)) {}
+    : content_(std::make_shared<content::Content>(content)), scan_(std::make_unique<sim::Autopilot>(sim::PilotStyle::Idle, 1)) {}
 
-PlayLoop::~PlayLoop() { GameController::onHome.unsubscribe(homeToken_); }
+PlayLoop::~PlayLoop() {
+  GameController::onHome.unsubscribe(homeToken_);
+  VANTORIX::InteractSyetem::LevelEvents::onEvent.unsubscribe(levelToken_);
+}
 
 void PlayLoop::listen() {
   GameController::onHome.unsubscribe(homeToken_);
@@ -65,6 +69,18 @@ void PlayLoop::listen() {
   endedAt_ = -1;
   stoppedAt_ = -1;
   homeToken_ = GameController::onHome.subscribe([this] { homeSeen_ = true; });
+  VANTORIX::InteractSyetem::LevelEvents::onEvent.unsubscribe(levelToken_);
+  levelToken_ = VANTORIX::InteractSyetem::LevelEvents::onEvent.subscribe(
+      [this](const VANTORIX::InteractSyetem::LevelEvent& e) {
+        using K = VANTORIX::InteractSyetem::LevelEventKind;
+        switch (e.kind) {
+          case K::BossBeaten: cause_ = "boss beaten"; break;
+          case K::InsectCaught: cause_ = "the larvae caught you"; break;
+          case K::StaircaseEnd: cause_ = "staircase step " + std::to_string(e.value) + " too big"; break;
+          case K::DeadlyHurdle: cause_ = "deadly hurdle"; break;
+          default: break;
+        }
+      });
 }
 
 bool PlayLoop::start(const PlayOptions& options, std::string& error) {
@@ -79,6 +95,10 @@ void PlayLoop::takeStage() {
   if (ready_ || !homeSeen_) return;
   if (shown(content::objects::kSplashLoadingScreen) || shown(content::objects::kGameplayLoadingScreen)) return;
   ready_ = scan_->beginStage() && steering_.begin();
+  if (ready_) {
+    stage_ = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
+    cause_.clear();
+  }
 }
 
 void PlayLoop::act() {
@@ -151,7 +171,7 @@ void PlayLoop::view(ViewFrame& v) const {
   v.distance = v.side = v.pathLength = v.bar = 0;
   v.laneMin = content::kLaneMin;
   v.laneMax = content::kLaneMax;
-  v.stage = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
+  v.stage = ready_ ? stage_ : game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
   v.coins = game::PlayerPrefManager::Coins();
   const GameState state = GameController::gameState.get();
   v.state = ready_ ? stateName(state) : "Loading";
@@ -160,8 +180,13 @@ void PlayLoop::view(ViewFrame& v) const {
   switch (state) {
     case GameState::Home: v.hint = "space: play   q: quit"; break;
     case GameState::Gameplay: v.hint = "left/right or a/d: steer   q: quit"; break;
-    case GameState::Complete: v.hint = "stage complete - space: next stage   q: quit"; break;
-    case GameState::Fail: v.hint = "stage failed - space: try again   q: quit"; break;
+    case GameState::Complete:
+      v.hint = "stage complete (" + (cause_.empty() ? std::string("done") : cause_) + ") - space: next stage   q: quit";
+      break;
+    case GameState::Fail:
+      v.hint = "stage failed (" + (cause_.empty() ? std::string("the bar ran out at level 1") : cause_) +
+               ") - space: try again   q: quit";
+      break;
     default: v.hint = "q: quit"; break;
   }
   if (!ready_) v.hint = "loading...   q: quit";
@@ -178,7 +203,8 @@ void PlayLoop::view(ViewFrame& v) const {
     v.laneMax = c->behaviours[0]->clampValueMax;
   }
   for (const auto& t : scan_->things()) {
-    if (!t.object || !t.object->activeInHierarchy() || !t.effector || t.effector->triggered) continue;
+    if (!t.object || !t.object->activeInHierarchy()) continue;
+    if (t.kind != sim::ItemKind::Ramp && (!t.effector || t.effector->triggered)) continue;
     ViewItem item = unroll(*path, t.object->transform().position());
     item.kind = t.kind;
     item.level = t.level;

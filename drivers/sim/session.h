@@ -23,6 +23,7 @@ struct SessionOptions {
   PilotStyle pilot = PilotStyle::Good;
   std::string scene = "InsectScene";
   double stageTimeLimit = 240;  // game seconds before a stage counts as stuck
+  bool grantRewards = true;     // whether the simulated host pays rewarded videos (the bonus)
 };
 
 struct SessionResult {
