@@ -6,6 +6,8 @@
 #include "content/builders/economy_builder.h"
 #include "content/builders/flow_builder.h"
 #include "content/builders/interact_builder.h"
+#include "content/builders/loop_builder.h"
+#include "content/builders/store_builder.h"
 
 namespace content {
 
@@ -14,7 +16,8 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::gameController,    builders::referenceHub, builders::sound,        builders::mediation,
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
       builders::player,            builders::levelManager, builders::planetProgression, builders::stageProgressBar,
-      builders::wallet,            builders::uiManager,    builders::bonusPicker,
+      builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
+      builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
   };
   return list;
 }
