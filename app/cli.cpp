@@ -10,6 +10,7 @@
 #include "app/terminal_play.h"
 #include "content/content_loader.h"
 #include "drivers/sim/session.h"
+#include "drivers/sim/state_hash.h"
 
 namespace insects_app {
 namespace {
@@ -63,6 +64,9 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   sim->add_option("--scene", opts.scene, "Scene to play: InsectScene or LizardScene")
       ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
       ->capture_default_str();
+  bool stateHash = false;
+  sim->add_flag("--state-hash", stateHash,
+                "After the transcript, print a fingerprint of the final game state (objects and saved values)");
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
   drivers::play::PlayOptions playOpts;
@@ -115,6 +119,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     err << "insects: " << result.error << '\n';
     return kSessionError;
   }
+  if (stateHash) out << "state hash " << drivers::sim::stateHashText(drivers::sim::stateHash()) << '\n';
   return 0;
 }
 

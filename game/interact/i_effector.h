@@ -2,7 +2,7 @@
 // A level object that reacts to the player's insect. Containers dispatch by its id.
 #include <string>
 
-#include "engine/math/vec.h"
+#include "engine/engine.h"
 
 namespace VANTORIX::InteractSyetem {
 
