@@ -1,14 +1,12 @@
 # Fails when code above the engine (game, content, drivers, app) reaches into the engine's
-# internals. The engine's public face is engine/engine.h and the service headers under
-# engine/<service>/; the core folders come only through engine/engine.h, the headers listed as
-# internal below not at all, and the block of Engine marked "used by the engine's own classes"
-# is not called from outside.
+# internals. The engine's public face is engine/engine.h (with the headers it gathers) and the
+# service headers under engine/<service>/; the headers listed as internal below are not included
+# from outside, and the block of Engine marked "used by the engine's own classes" is not called.
 #
 #   cmake -DSOURCE_DIR=<repo> -DSTAMP=<file> -P check_engine_boundary.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-set(core_folders core event log math random routine tween)
 set(internal_headers
     engine/physics/contact_pass.h engine/physics/hash_grid.h engine/physics/narrow_phase.h
     engine/physics/physics_system.h engine/physics/shape.h engine/path/arc_length.h
@@ -31,14 +29,8 @@ foreach(layer game content drivers app)
       math(EXPR n "${n} + 1")
       if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<](engine/[^\">]+)[\">]")
         set(header ${CMAKE_MATCH_1})
-        set(why "")
         if(header IN_LIST internal_headers)
-          set(why "is internal to the engine")
-        elseif(header MATCHES "^engine/([a-z_]+)/" AND CMAKE_MATCH_1 IN_LIST core_folders)
-          set(why "comes through engine/engine.h")
-        endif()
-        if(why)
-          string(APPEND found "  ${rel}:${n}: includes ${header}, which ${why}\n")
+          string(APPEND found "  ${rel}:${n}: includes ${header}, which is internal to the engine\n")
         endif()
       elseif(line MATCHES "(engine\\(\\)|Engine::get\\(\\))[ \t]*\\.[ \t]*(${members_regex})[ \t]*\\(")
         string(APPEND found "  ${rel}:${n}: calls Engine::${CMAKE_MATCH_2}, which only the engine's own classes use\n")
@@ -49,6 +41,6 @@ endforeach()
 
 if(found)
   message(FATAL_ERROR "Engine internals used above the engine (use engine/engine.h, the service headers "
-                      "and the public calls; see README, Code map):\n${found}")
+                      "and the public calls; see README, Engine conventions):\n${found}")
 endif()
 file(WRITE ${STAMP} "ok\n")

@@ -2,7 +2,7 @@
 // A floating virtual joystick read from the primary pointer. The base is put where the finger
 // goes down; in dragged-base mode (not static) it is pulled along so the finger never gets
 // further than `radius` from it. The direction has length at most 1.
-#include "engine/engine.h"
+#include "engine/core/class_wide.h"
 #include "game/character/pointer_input.h"
 
 namespace VANTORIX::CharacterController3 {

@@ -1,6 +1,6 @@
 #include "game/character/jump_input.h"
 
-#include "engine/engine.h"
+#include "engine/core/time.h"
 
 namespace VANTORIX::CharacterController3 {
 

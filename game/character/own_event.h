@@ -1,7 +1,7 @@
 #pragma once
 // A per-object callback list for plain members of components: a copy made from a template
 // starts without subscribers, because the copy's own creation binds its listeners again.
-#include "engine/engine.h"
+#include "engine/event/local_event.h"
 
 namespace GameDevUtils {
 

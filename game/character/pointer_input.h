@@ -2,7 +2,8 @@
 // A pointer source polled by its owner once per frame: turns the primary pointer's went-down,
 // held and went-up states into three events carrying its screen position (pixels, z = 0).
 // Subclasses subscribe their own handlers on construction, so they are neither copied nor moved.
-#include "engine/engine.h"
+#include "engine/math/vec.h"
+#include "engine/event/local_event.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 // themselves.
 #include <memory>
 
+#include "engine/core/scene_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

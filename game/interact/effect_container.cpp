@@ -1,6 +1,6 @@
 #include "game/interact/effect_container.h"
 
-#include "engine/engine.h"
+#include "engine/log/log.h"
 
 namespace VANTORIX::InteractSyetem {
 

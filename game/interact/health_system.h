@@ -4,7 +4,7 @@
 // holder back. Health is not clamped below zero.
 #include <functional>
 
-#include "engine/engine.h"
+#include "engine/math/vec.h"
 #include "game/character/own_event.h"
 
 namespace GameDevUtils::HealthSystem {

@@ -2,7 +2,7 @@
 // A level object that reacts to the player's insect. Containers dispatch by its id.
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/math/vec.h"
 
 namespace VANTORIX::InteractSyetem {
 

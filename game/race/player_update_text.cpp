@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/camera/virtual_camera.h"
-#include "engine/engine.h"
+#include "engine/tween/tween.h"
 #include "game/flow/sound_manager.h"
 #include "game/fx/check_text.h"
 #include "game/race/ai_update_text.h"

@@ -1,6 +1,6 @@
 #include "game/race/race_hurdle.h"
 
-#include "engine/engine.h"
+#include "engine/tween/tween.h"
 #include "game/flow/haptics.h"
 #include "game/flow/sound_manager.h"
 #include "game/race/path_follower.h"
