@@ -1,5 +1,6 @@
 #include "drivers/sim/session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,7 @@ class Session {
   std::vector<GameState> changes_;  // announced since the last look
   std::vector<TrackPoint> track_;
   int framesInRun_ = 0;
+  std::chrono::steady_clock::duration pilotTime_{};
   struct Tokens {
     eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0;
   } tokens_;
@@ -212,7 +214,9 @@ bool Session::playStage(int order, std::string& error) {
         break;
       }
     }
+    const auto steerStart = std::chrono::steady_clock::now();
     pilot_.steer();
+    pilotTime_ += std::chrono::steady_clock::now() - steerStart;
     frame();
     if (auto* c = character(); c && framesInRun_++ % kTrackEvery == 0) {
       eng::Vec3 p = c->transform().position();
@@ -293,6 +297,7 @@ SessionResult Session::run() {
   }
   if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   transcript_.footer();
+  result.pilotSeconds = std::chrono::duration<double>(pilotTime_).count();
   result.ok = true;
   result.rows = transcript_.rows();
   return result;
