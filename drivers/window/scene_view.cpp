@@ -94,7 +94,7 @@ void SceneView::build(eng::DrawList& out, int width, int height) {
   time_ = static_cast<float>(eng::Time::time());
   camera(out);
   look(out);
-  eng::engine().forEach([this, &out](eng::GameObject& go) { visit(go, out); }, false);
+  eng::forEachObject([this, &out](eng::GameObject& go) { visit(go, out); }, false);
   drawLabels(out);
   drawWidgets(out);
 }
