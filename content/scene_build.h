@@ -31,6 +31,10 @@ class CharacterController;
 
 namespace content {
 
+namespace train {
+struct TrainScene;
+}
+
 // The screen-space UI: the input panel below everything, then the panels of the game states.
 struct UiParts {
   eng::Canvas* canvas = nullptr;
@@ -82,6 +86,7 @@ struct SceneBuild {
   game::Levelprogression* progression = nullptr;
   game::CoinsManager* wallet = nullptr;
   game::UIManager* uiManager = nullptr;
+  std::shared_ptr<train::TrainScene> train;  // the train scene's parts
 };
 
 using SceneBuilder = std::function<void(SceneBuild&)>;

@@ -2,6 +2,7 @@
 
 #include "content/main_scene.h"
 #include "content/scene_objects.h"
+#include "content/train_scene.h"
 #include "game/flow/pref_keys.h"
 
 namespace content {
@@ -10,6 +11,7 @@ const std::vector<SceneEntry>& sceneTable() {
   static const std::vector<SceneEntry> table = {
       {objects::kInsectSceneIndex, std::string(game::SceneNames::InsectScene), mainSceneBuilders(), false},
       {objects::kLizardSceneIndex, std::string(game::SceneNames::LizardScene), mainSceneBuilders(), true},
+      {kTrainSceneIndex, kTrainSceneName, trainSceneBuilders(), false},
   };
   return table;
 }

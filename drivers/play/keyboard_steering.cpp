@@ -29,6 +29,7 @@ void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out) {
       case 'd': case 'D': out.push_back(PlayKey::Right); break;
       case ' ': case '\r': case '\n': out.push_back(PlayKey::Action); break;
       case 'q': case 'Q': case '\x03': out.push_back(PlayKey::Quit); break;
+      case 'e': case 'E': out.push_back(PlayKey::Second); break;
       default: break;
     }
   }

@@ -15,9 +15,10 @@ class InputController;
 
 namespace drivers::play {
 
-enum class PlayKey { Left, Right, Action, Quit };
+// Second: the getting-off button of the train mode (e).
+enum class PlayKey { Left, Right, Action, Quit, Second };
 
-// Decodes raw terminal bytes: arrow escape sequences, a/d, space/enter, q (and Ctrl-C as quit).
+// Decodes raw terminal bytes: arrow escape sequences, a/d, space/enter, e, q (and Ctrl-C as quit).
 // An escape sequence cut off at the end of `bytes` is dropped; other bytes are ignored.
 void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out);
 
