@@ -1,5 +1,6 @@
 #include "drivers/sim/session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/race_run.h"
+#include "content/race_objects.h"
 #include "drivers/sim/svg_writer.h"
 #include "drivers/startup.h"
 #include "engine/input/input.h"
@@ -54,6 +57,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   SessionResult run();
+  // Saves and closes the transcript.
+  SessionResult& finish(SessionResult& result);
 
  private:
   void listen();
@@ -80,6 +85,7 @@ class Session {
   std::vector<GameState> changes_;  // announced since the last look
   std::vector<TrackPoint> track_;
   int framesInRun_ = 0;
+  std::chrono::steady_clock::duration pilotTime_{};
   struct Tokens {
     eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0;
   } tokens_;
@@ -212,7 +218,9 @@ bool Session::playStage(int order, std::string& error) {
         break;
       }
     }
+    const auto steerStart = std::chrono::steady_clock::now();
     pilot_.steer();
+    pilotTime_ += std::chrono::steady_clock::now() - steerStart;
     frame();
     if (auto* c = character(); c && framesInRun_++ % kTrackEvery == 0) {
       eng::Vec3 p = c->transform().position();
@@ -273,8 +281,26 @@ SessionResult Session::run() {
                          ", scene " + opts_.scene + ", save " +
                          (opts_.saveFile.empty() ? std::string("fresh (in memory)") : opts_.saveFile.string());
     transcript_.sessionHeader(header);
+    // Reached from the main game, the race runs with the debug log off (the character switches
+    // it off); played alone it is switched off here, so the transcript reads the same.
+    if (opts_.scene == content::race_objects::kRaceSceneName) eng::Debug::setEnabled(false);
   });
   if (!started) return result;
+  if (opts_.scene == content::race_objects::kRaceSceneName) {
+    // Races alone: each race's end panel leads into the next one (the next track after a win,
+    // the same again after a fail).
+    RaceRun race(*content_, transcript_, opts_.pilot, opts_.stageTimeLimit);
+    for (int i = 1; i <= opts_.stages; ++i) {
+      showProgress(i, "race");
+      RaceOutcome outcome;
+      if (!race.play(RaceExit::Stay, outcome, result.error)) {
+        if (progress_) *progress_ << '\n';
+        return result;
+      }
+      frame();
+    }
+    return finish(result);
+  }
   listen();
   for (int i = 1; i <= opts_.stages; ++i) {
     if (!playStage(i, result.error)) {
@@ -287,12 +313,17 @@ SessionResult Session::run() {
     frame();
     listen();
   }
+  return finish(result);
+}
+
+SessionResult& Session::finish(SessionResult& result) {
   if (!eng::Prefs::save()) {
     result.error = "the save file " + opts_.saveFile.string() + " could not be written";
     return result;
   }
   if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   transcript_.footer();
+  result.pilotSeconds = std::chrono::duration<double>(pilotTime_).count();
   result.ok = true;
   result.rows = transcript_.rows();
   return result;
