@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "game/interact/jump_trigger.h"
 
 namespace VANTORIX::CharacterController3 {
 
 void JumpBehaviour::Init() {
   CanControl(false);
   jumpInput = std::make_shared<JumpInput>(jumpDelay);
+  // The ramp's request reaches this scene's input only; a later preparation makes a new one.
+  VANTORIX::InteractSyetem::JumpTrigger::onJumpTrigger.subscribe([input = std::weak_ptr<JumpInput>(jumpInput)] {
+    if (auto in = input.lock()) in->DoIJum();
+  });
   isPerformingJump = false;
   intercept = 0;
 }
