@@ -35,12 +35,12 @@ void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out) {
   }
 }
 
-bool KeyboardSteering::begin() {
+bool KeyboardSteering::begin(const char* panelName) {
   lift();
   direction_ = 0;
   pushSince_ = 1e9;
   idle_ = 0;
-  eng::GameObject* panel = eng::GameObject::find(content::objects::kInputPanel);
+  eng::GameObject* panel = eng::GameObject::find(panelName ? panelName : content::objects::kInputPanel);
   input_ = panel ? panel->getComponent<game::InputController>() : nullptr;
   return static_cast<bool>(input_);
 }

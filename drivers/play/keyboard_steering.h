@@ -31,8 +31,8 @@ class KeyboardSteering {
   // How far the finger is held from its anchor while pushing, as a share of the screen width.
   static constexpr float kPush = 0.25f;
 
-  // Finds the input panel of the loaded scene. False when it has none.
-  bool begin();
+  // Finds the input panel of the loaded scene (the one named `panel`). False when it has none.
+  bool begin(const char* panel = nullptr);
   // Queues this frame's finger movement from this frame's keys (call before each frame).
   void frame(const std::vector<PlayKey>& keys, double dt);
   // Lifts the finger if it is down (queued for the next frame).

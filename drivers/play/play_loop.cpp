@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iostream>
 
+#include "content/race_objects.h"
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/race_autopilot.h"
 #include "drivers/startup.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -19,12 +21,20 @@
 #include "game/flow/reference_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/interact/trigger_effector.h"
+#include "game/race/ai_update_text.h"
+#include "game/race/race_game_controller.h"
+#include "game/race/race_insect.h"
+#include "game/race/race_levels_manager.h"
+#include "game/race/race_player_controler.h"
 
 namespace drivers::play {
 namespace {
 
 using game::GameController;
 using game::GameState;
+using game::GameStateRace;
+using game::RaceGameController;
+namespace ro = content::race_objects;
 
 // Seconds after a stage ends before the key goes on without its end panel.
 constexpr double kEndWait = 2;
@@ -35,6 +45,26 @@ bool shown(const char* objectName) {
   eng::GameObject* go = eng::GameObject::find(objectName);
   return go && go->activeInHierarchy();
 }
+
+bool press(const char* objectName) {
+  eng::GameObject* go = eng::GameObject::find(objectName);
+  eng::Button* button = go && go->activeInHierarchy() ? go->getComponent<eng::Button>() : nullptr;
+  return button && button->click();
+}
+
+const char* placeName(int place) {
+  switch (place) {
+    case 1: return "1st";
+    case 2: return "2nd";
+    case 3: return "3rd";
+    case 4: return "4th";
+  }
+  return "last";
+}
+
+// The race's lane as the view draws it: the slide's reach, and a column either side where the
+// computer racers on the lanes beside it show.
+constexpr float kRaceLaneEdge = game::RacePlayerControler::kSlideLimit + 1.5f;
 
 // A ground point against the path: distance along it and offset to its right. Past the end the
 // distance runs on along the last direction, so the staircase beyond it unrolls too.
@@ -55,7 +85,9 @@ ViewItem unroll(const eng::WaypointPath& path, eng::Vec3 p) {
 }  // namespace
 
 PlayLoop::PlayLoop(const content::Content& content)
-    : content_(std::make_shared<content::Content>(content)), scan_(std::make_unique<sim::Autopilot>(sim::PilotStyle::Idle)) {}
+    : content_(std::make_shared<content::Content>(content)),
+      scan_(std::make_unique<sim::Autopilot>(sim::PilotStyle::Idle)),
+      raceScan_(std::make_unique<sim::RaceAutopilot>(sim::PilotStyle::Idle)) {}
 
 PlayLoop::~PlayLoop() { GameController::onHome.unsubscribe(homeToken_); }
 
@@ -75,13 +107,39 @@ bool PlayLoop::start(const PlayOptions& options, std::string& error) {
   return true;
 }
 
+bool PlayLoop::inRace() const { return eng::SceneManager::activeScene().name == ro::kRaceSceneName; }
+
+void PlayLoop::takeRace() {
+  if (ready_ || !shown(ro::kHomePanel) || shown(ro::kLoading)) return;
+  ready_ = raceScan_->beginRace() && steering_.begin(ro::kInputPanel);
+}
+
+void PlayLoop::actInRace() {
+  if (!ready_) return;
+  const GameStateRace state = RaceGameController::gameStateRace.get();
+  if (state == GameStateRace::HomeRace) {
+    press(ro::kTapToStartButton);
+    return;
+  }
+  // The end panel's button: back to the main game when the race was reached from it.
+  const bool alone = scene_ == ro::kRaceSceneName;
+  const char* button = nullptr;
+  if (shown(ro::kCompletePanel)) button = alone ? ro::kNextRaceButton : ro::kCompleteHomeButton;
+  else if (shown(ro::kFailPanel)) button = alone ? ro::kRetryButton : ro::kFailHomeButton;
+  if (!button) return;
+  steering_.lift();
+  if (press(button)) reloading_ = true;
+}
+
 void PlayLoop::takeStage() {
+  if (inRace()) return takeRace();
   if (ready_ || !homeSeen_) return;
   if (shown(content::objects::kSplashLoadingScreen) || shown(content::objects::kGameplayLoadingScreen)) return;
   ready_ = scan_->beginStage() && steering_.begin();
 }
 
 void PlayLoop::act() {
+  if (inRace()) return actInRace();
   // Until the stage is taken the state may still be the last scene's.
   if (!ready_) return;
   const GameState state = GameController::gameState.get();
@@ -117,6 +175,20 @@ bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
     return false;
   }
   takeStage();
+  if (inRace()) {
+    if (action && !reloading_) act();
+    if (ready_ && !reloading_ && RaceGameController::gameStateRace.get() == GameStateRace::GameplayRace)
+      steering_.frame(keys, dt);
+    else
+      steering_.lift();
+    eng::engine().step(dt);
+    if (reloading_) {
+      reloading_ = false;
+      ready_ = false;
+      listen();
+    }
+    return true;
+  }
   const GameState now = GameController::gameState.get();
   if (now != GameState::Complete && now != GameState::Fail)
     endedAt_ = -1;
@@ -145,14 +217,82 @@ bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
 
 bool PlayLoop::save() { return eng::Prefs::save(); }
 
+void PlayLoop::viewRace(ViewFrame& v) const {
+  v.what = "race";
+  v.stage = game::RaceLevelsManager::CurrentRaceLevel() + 1;
+  v.laneMin = -kRaceLaneEdge;
+  v.laneMax = kRaceLaneEdge;
+  v.unitsPerRow = 3;
+  v.columnsPerUnit = 3;
+  const GameStateRace state = RaceGameController::gameStateRace.get();
+  v.state = ready_ ? game::stateName(state) : "Loading";
+  const bool alone = scene_ == ro::kRaceSceneName;
+  switch (state) {
+    case GameStateRace::HomeRace: v.hint = "space: start the race   q: quit"; break;
+    case GameStateRace::GameplayRace: v.hint = "left/right or a/d: slide onto >> boosts and $ skulls, round ###   q: quit"; break;
+    case GameStateRace::CompleteRace: v.hint = alone ? "race complete - space: next race   q: quit" : "race complete - space: home   q: quit"; break;
+    case GameStateRace::FailRace: v.hint = alone ? "race lost - space: retry   q: quit" : "race lost - space: home   q: quit"; break;
+    default: v.hint = "q: quit"; break;
+  }
+  if (!ready_) v.hint = "loading...   q: quit";
+  game::PathFollower1* follower = raceScan_->follower();
+  const eng::BezierPath* path = raceScan_->path();
+  game::AIUpdateText* standings = game::AIUpdateText::Instance();
+  if (!ready_ || !path) return;
+  if (game::RaceInsect* dress = game::RaceInsect::Instance()) v.evolution = dress->raceInsectCount;
+  if (game::RacePlayerControler* steering = game::RacePlayerControler::Instance())
+    if (eng::Transform* model = steering->Child.get()) v.side = model->localPosition().x;
+  if (follower) v.distance = follower->distanceTravelled;
+  if (standings && standings->endPoint) {
+    v.pathLength = path->closestDistance(standings->endPoint->transform().position());
+    if (state == GameStateRace::GameplayRace) {
+      v.state += ", place ";
+      v.state += placeName(standings->Rank(0));
+    }
+  }
+  for (const auto& t : raceScan_->things()) {
+    if (!t.object || !t.object->activeInHierarchy()) continue;
+    if (t.kind == sim::RaceThingKind::Hurdle && (!t.collider || !t.collider->enabled())) continue;
+    ViewItem item;
+    item.at = t.at;
+    item.side = t.side;
+    switch (t.kind) {
+      case sim::RaceThingKind::Boost: item.race = RaceMark::Boost; break;
+      case sim::RaceThingKind::Power: item.race = RaceMark::Power; break;
+      case sim::RaceThingKind::Skull: item.race = RaceMark::Skull; break;
+      case sim::RaceThingKind::Hurdle: item.race = RaceMark::Hurdle; break;
+    }
+    v.items.push_back(item);
+  }
+  // The computer racers run beside the lane: each shows at its side, level with its progress.
+  if (standings)
+    for (size_t i = 0; i < standings->ai.size(); ++i) {
+      const eng::GameObject* racer = standings->ai[i].get();
+      if (!racer) continue;
+      const eng::Vec3 p = racer->transform().position();
+      ViewItem item;
+      item.race = RaceMark::Racer;
+      item.level = standings->Rank(i + 1);
+      item.at = path->closestDistance(p);
+      const float across = eng::Vec3::dot(p - path->pointAtDistance(item.at, eng::EndMode::Stop),
+                                          path->rotationAtDistance(item.at, eng::EndMode::Stop) * eng::Vec3::right());
+      item.side = across < 0 ? -kRaceLaneEdge + 0.5f : kRaceLaneEdge - 0.5f;
+      v.items.push_back(item);
+    }
+}
+
 void PlayLoop::view(ViewFrame& v) const {
   v.items.clear();
+  v.what = "stage";
+  v.unitsPerRow = 0;
+  v.columnsPerUnit = 0;
   v.evolution = 1;
   v.distance = v.side = v.pathLength = v.bar = 0;
   v.laneMin = content::kLaneMin;
   v.laneMax = content::kLaneMax;
-  v.stage = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
   v.coins = game::PlayerPrefManager::Coins();
+  if (inRace()) return viewRace(v);
+  v.stage = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
   const GameState state = GameController::gameState.get();
   v.state = ready_ ? stateName(state) : "Loading";
   if (game::ReferenceManager* hub = game::ReferenceManager::Instance())

@@ -4,6 +4,9 @@
 // play on the home screen and, once a stage has ended and its panel is up, goes on as the
 // level-end buttons do (the scene loads again and plays the saved stage). Time comes from the
 // caller, so a terminal drives it by the clock and tests by the simulated one.
+// In the race scene the arrows slide the racing insect, the action key taps to start and, on
+// the end panel, presses its button: "Home" when the race was reached from the main game, else
+// "Next race" after a win and "Retry" after a fail.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +20,7 @@
 
 namespace drivers::sim {
 class Autopilot;
+class RaceAutopilot;
 }
 
 namespace drivers::play {
@@ -51,10 +55,15 @@ class PlayLoop {
   void listen();
   void takeStage();
   void act();
+  [[nodiscard]] bool inRace() const;
+  void takeRace();
+  void actInRace();
+  void viewRace(ViewFrame& out) const;
 
   std::shared_ptr<const content::Content> content_;
   KeyboardSteering steering_;
   std::unique_ptr<sim::Autopilot> scan_;  // only looks the stage over, never steers
+  std::unique_ptr<sim::RaceAutopilot> raceScan_;  // only looks the race track over, never steers
   bool ready_ = false;     // the stage has been looked over
   bool reloading_ = false;  // the scene loads again at the end of this frame
   bool quit_ = false;
