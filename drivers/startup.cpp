@@ -37,6 +37,7 @@ bool openSave(const std::filesystem::path& saveFile, std::string& error) {
 bool startGame(const std::shared_ptr<const content::Content>& content, const StartOptions& options,
                std::string& error, const std::function<void()>& beforeLoad) {
   eng::engine().reset();
+  configureSimulatedAds(options.ads);
   eng::Random::seed(options.seed);
   if (!openSave(options.saveFile, error)) return false;
   eng::Input::scripted().clear();

@@ -20,6 +20,10 @@
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/economy/galary_manager.h"
+#include "game/economy/upgarde_manager.h"
+#include <cstdio>
+#include <string>
 #include "game/interact/trigger_effector.h"
 #include "game/race/ai_update_text.h"
 #include "game/race/race_game_controller.h"
@@ -104,6 +108,8 @@ bool PlayLoop::start(const PlayOptions& options, std::string& error) {
   if (!startGame(content_, options, error)) return false;
   listen();
   ready_ = false;
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  hub_ = hub ? hub->id() : eng::ObjectId{};
   return true;
 }
 
@@ -138,45 +144,97 @@ void PlayLoop::takeStage() {
   ready_ = scan_->beginStage() && steering_.begin();
 }
 
-void PlayLoop::act() {
-  if (inRace()) return actInRace();
+GalarySystem::GalaryManager* gallery() {
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  return hub ? hub->galaryManager.get() : nullptr;
+}
+
+// The gallery's next insect after the current one, when it can be bought or picked.
+GalarySystem::GalaryItem* nextInsect() {
+  GalarySystem::GalaryManager* g = gallery();
+  if (!g) return nullptr;
+  const GalarySystem::GalaryItem* current = g->currentGalaryItem.get();
+  const size_t next = current ? static_cast<size_t>(current->idCharacter + 1) : 0;
+  if (next >= g->characterItems.size()) return nullptr;
+  GalarySystem::GalaryItem* item = g->characterItems[next].get();
+  return item && item->selectionButton && item->selectionButton->isInteractable() ? item : nullptr;
+}
+
+void PlayLoop::act(PlayKey key) {
+  namespace objects = content::objects;
+  if (inRace()) {
+    if (key == PlayKey::Action) actInRace();
+    return;
+  }
   // Until the stage is taken the state may still be the last scene's.
   if (!ready_) return;
   const GameState state = GameController::gameState.get();
+  const bool galleryOpen = shown(objects::kGalleryPanel);
   if (state == GameState::Home) {
-    if (!shown(content::objects::kTapToPlayButton)) return;
-    eng::GameObject* tap = eng::GameObject::find(content::objects::kTapToPlayButton);
-    if (auto* button = tap ? tap->getComponent<eng::Button>() : nullptr) button->click();
+    switch (key) {
+      case PlayKey::Action:
+        if (galleryOpen) press(objects::kGalleryCloseButton);
+        else press(objects::kTapToPlayButton);
+        break;
+      case PlayKey::Upgrade:
+        if (!press(objects::kUpgradeCharacterButton)) press(objects::kUpgradeCharacterAdButton);
+        break;
+      case PlayKey::Speed:
+        if (!press(objects::kUpgradeSpeedButton)) press(objects::kUpgradeSpeedAdButton);
+        break;
+      case PlayKey::Gallery:
+        if (galleryOpen) press(objects::kGalleryCloseButton);
+        else press(objects::kGalleryButton);
+        break;
+      case PlayKey::Buy:
+        if (GalarySystem::GalaryItem* item = galleryOpen ? nextInsect() : nullptr) item->selectionButton->click();
+        break;
+      default: break;
+    }
     return;
   }
-  // As the level-end buttons do: the scene loads again and plays the saved stage. A run that
-  // reached the end of its path with nothing to end the level goes on the same way.
-  // The end sequence plays first; once its panel is up (or, if none comes up, after a while)
-  // the key goes on.
-  const bool over = state == GameState::Complete || state == GameState::Fail;
-  const char* panel = state == GameState::Complete ? content::objects::kNextButton : content::objects::kFailPanel;
-  const bool ended = over && endedAt_ >= 0 && (shown(panel) || eng::Time::time() - endedAt_ >= kEndWait);
+  if (state == GameState::Fail) {
+    if (key == PlayKey::Revive) press(objects::kReviveButton);
+    if (key == PlayKey::NoThanks || key == PlayKey::Action) {
+      steering_.lift();
+      press(objects::kNoThanksButton);
+    }
+    return;
+  }
+  if (state == GameState::Complete) {
+    if (shown(objects::kLizardOfferPanel)) {
+      if (key == PlayKey::Buy) press(objects::kLizardClaimButton);
+      if (key == PlayKey::Action) press(objects::kLizardLetsPlayButton);
+      if (key == PlayKey::NoThanks) press(objects::kLizardNoThanksButton);
+      return;
+    }
+    if (key == PlayKey::Action &&
+        (press(objects::kNewInsectContinue) || press(objects::kNextButton) || press(objects::kNextLizardButton)))
+      steering_.lift();
+    return;
+  }
+  // A run that reached the end of its path with nothing to end the level has no panel: the
+  // action key starts the scene again, as restarting the game would.
   const bool stopped = stoppedAt_ >= 0 && eng::Time::time() - stoppedAt_ > kStuckWait;
-  if (!ended && !stopped) return;
-  steering_.lift();
-  eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
-  reloading_ = true;
+  if (key == PlayKey::Action && stopped) {
+    steering_.lift();
+    eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
+    reloading_ = true;
+  }
 }
 
 bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
   if (quit_) return false;
-  bool action = false;
-  for (PlayKey k : keys) {
+  for (PlayKey k : keys)
     if (k == PlayKey::Quit) quit_ = true;
-    if (k == PlayKey::Action) action = true;
-  }
   if (quit_) {
     steering_.lift();
     return false;
   }
   takeStage();
   if (inRace()) {
-    if (action && !reloading_) act();
+    for (PlayKey k : keys)
+      if (k == PlayKey::Action && !reloading_) actInRace();
     if (ready_ && !reloading_ && RaceGameController::gameStateRace.get() == GameStateRace::GameplayRace)
       steering_.frame(keys, dt);
     else
@@ -200,14 +258,18 @@ bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
   } else {
     stoppedAt_ = -1;
   }
-  if (action && !reloading_) act();
+  for (PlayKey k : keys)
+    if (k != PlayKey::Left && k != PlayKey::Right && !reloading_) act(k);
   if (ready_ && !reloading_ && GameController::gameState.get() == GameState::Gameplay)
     steering_.frame(keys, dt);
   else
     steering_.lift();
   eng::engine().step(dt);
-  if (reloading_) {
-    // The scene has loaded again at the end of the frame; its controller announces anew.
+  // A new scene (a button's load, or the restart above): its controller announces anew.
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  const eng::ObjectId current = hub ? hub->id() : eng::ObjectId{};
+  if (reloading_ || current != hub_) {
+    hub_ = current;
     reloading_ = false;
     ready_ = false;
     listen();
@@ -216,6 +278,49 @@ bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
 }
 
 bool PlayLoop::save() { return eng::Prefs::save(); }
+
+// The buttons of the screen that is up, with their prices, as panel lines.
+void PlayLoop::describe(ViewFrame& v) const {
+  namespace objects = content::objects;
+  char line[200];
+  const GameState state = GameController::gameState.get();
+  if (state == GameState::Home) {
+    game::UpgardeManager* up = game::UpgardeManager::Instance();
+    if (up) {
+      const bool adCharacter = shown(objects::kUpgradeCharacterAdButton);
+      const bool adSpeed = shown(objects::kUpgradeSpeedAdButton);
+      std::snprintf(line, sizeof line, "[u] evolve: %s   [s] speed %.2f: %s",
+                    adCharacter ? "coins for an advert" : (std::to_string(game::UpgardeManager::UpgardePrice()) + " coins").c_str(),
+                    static_cast<double>(up->speed),
+                    adSpeed ? "coins for an advert" : (std::to_string(up->speedPrice) + " coins").c_str());
+      v.panel.emplace_back(line);
+    }
+    if (shown(objects::kGalleryPanel)) {
+      GalarySystem::GalaryManager* g = gallery();
+      const GalarySystem::GalaryItem* current = g ? g->currentGalaryItem.get() : nullptr;
+      const GalarySystem::GalaryItem* next = nextInsect();
+      std::string text = "gallery: wearing " + (current ? current->gameObject().name() : std::string("?"));
+      if (next) {
+        const bool unlocked = next->Lock();
+        text += "   [b] " + std::string(unlocked ? "select " : "buy ") + next->gameObject().name();
+        if (!unlocked)
+          text += next->paymentMethod == GalarySystem::PaymentMethod::Ads ? " (advert)"
+                                                                          : " (" + std::to_string(next->price) + " coins)";
+      }
+      text += "   [g] close";
+      v.panel.push_back(text);
+    } else {
+      v.panel.emplace_back("[g] gallery");
+    }
+    return;
+  }
+  if (state == GameState::Complete && shown(objects::kLizardOfferPanel)) {
+    v.panel.emplace_back("the lizard world is open: [b] claim coins (advert)   [space] let's play   [n] no thanks");
+    return;
+  }
+  if (state == GameState::Complete && shown(objects::kNewInsectPanel)) v.panel.emplace_back("a new insect joins you: [space] continue");
+  if (state == GameState::Fail && shown(objects::kReviveButton)) v.panel.emplace_back("[r] revive for an advert   [n] no thanks");
+}
 
 void PlayLoop::viewRace(ViewFrame& v) const {
   v.what = "race";
@@ -291,6 +396,7 @@ void PlayLoop::view(ViewFrame& v) const {
   v.laneMin = content::kLaneMin;
   v.laneMax = content::kLaneMax;
   v.coins = game::PlayerPrefManager::Coins();
+  v.panel.clear();
   if (inRace()) return viewRace(v);
   v.stage = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
   const GameState state = GameController::gameState.get();
@@ -298,13 +404,14 @@ void PlayLoop::view(ViewFrame& v) const {
   if (game::ReferenceManager* hub = game::ReferenceManager::Instance())
     if (game::UIManager* ui = hub->uIManager.get(); ui && ui->progressionBar) v.bar = ui->progressionBar->fillAmount();
   switch (state) {
-    case GameState::Home: v.hint = "space: play   q: quit"; break;
+    case GameState::Home: v.hint = "space: play   u: evolve   s: speed   g: gallery   q: quit"; break;
     case GameState::Gameplay: v.hint = "left/right or a/d: steer   q: quit"; break;
-    case GameState::Complete: v.hint = "stage complete - space: next stage   q: quit"; break;
-    case GameState::Fail: v.hint = "stage failed - space: try again   q: quit"; break;
+    case GameState::Complete: v.hint = "stage complete - space: next   q: quit"; break;
+    case GameState::Fail: v.hint = "stage failed - r: revive (advert)   n or space: no thanks   q: quit"; break;
     default: v.hint = "q: quit"; break;
   }
   if (!ready_) v.hint = "loading...   q: quit";
+  if (ready_) describe(v);
   auto* c = scan_->character();
   const eng::WaypointPath* path = scan_->path();
   if (!ready_ || !c || !path) return;

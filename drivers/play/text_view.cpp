@@ -124,6 +124,11 @@ const std::string& TextView::render(const ViewFrame& frame) {
   }
   out += frame.hint;
   out += "\r\n";
+  // A fixed height, so a redraw in place leaves nothing of the last screen behind.
+  for (int i = 0; i < kPanelLines; ++i) {
+    if (i < static_cast<int>(frame.panel.size())) out += frame.panel[static_cast<size_t>(i)];
+    out += "\x1b[K\r\n";
+  }
   return out;
 }
 

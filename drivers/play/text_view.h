@@ -41,7 +41,11 @@ struct ViewFrame {
   float bar = 0;
   int coins = 0;
   std::string hint;  // what the keys do now
+  // The screen's buttons and what they cost, under the lane (kPanelLines lines, padded).
+  std::vector<std::string> panel;
 };
+
+inline constexpr int kPanelLines = 3;
 
 struct ViewOptions {
   int rows = 24;               // lines of lane
