@@ -11,6 +11,7 @@
 #include "app/terminal_play.h"
 #include "content/content_loader.h"
 #include "drivers/sim/session.h"
+#include "drivers/sim/state_hash.h"
 #include "drivers/sim/train_session.h"
 
 namespace insects_app {
@@ -88,6 +89,9 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->check(CLI::IsMember({"earn", "close", "fail"}))
       ->capture_default_str();
   sim->add_flag("--revive", opts.revive, "Revive once per failed stage through a rewarded video");
+  bool stateHash = false;
+  sim->add_flag("--state-hash", stateHash,
+                "After the transcript, print a fingerprint of the final game state (objects and saved values)");
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
   drivers::play::PlayOptions playOpts;
@@ -159,6 +163,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     err << "insects: " << result.error << '\n';
     return kSessionError;
   }
+  if (stateHash) out << "state hash " << drivers::sim::stateHashText(drivers::sim::stateHash()) << '\n';
   return 0;
 }
 
