@@ -2,13 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <thread>
 #include <sstream>
 #include <string>
 
 #include "app/embedded_content.h"
 #include "app/terminal_play.h"
 #include "content/content_loader.h"
+#include "drivers/balance/report.h"
+#include "drivers/balance/runs.h"
 #include "drivers/sim/session.h"
 
 namespace insects_app {
@@ -17,6 +23,34 @@ namespace {
 constexpr int kUsageError = 1;
 constexpr int kContentError = 2;
 constexpr int kSessionError = 3;
+constexpr int kInterrupted = 130;
+
+std::atomic<bool> gStop{false};
+extern "C" void onBalanceInterrupt(int) { gStop.store(true); }
+
+// "[#####.....] 120/1000 runs  3.5 runs/s  4m10s left", rewritten in place.
+void showBar(std::ostream& err, int done, int total, std::chrono::steady_clock::time_point began) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const int width = 30;
+  const int filled = total ? width * done / total : width;
+  std::string bar(static_cast<size_t>(filled), '#');
+  bar.resize(width, '.');
+  const double rate = elapsed > 0 ? done / elapsed : 0;
+  const int left = rate > 0 ? static_cast<int>((total - done) / rate + 0.5) : 0;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "\r[%s] %d/%d runs  %.1f runs/s  %dm%02ds left  ", bar.c_str(), done, total, rate,
+                left / 60, left % 60);
+  err << buf << std::flush;
+}
+
+std::string balanceTitle(const drivers::sim::SessionOptions& o, const drivers::sim::Pilot& pilot, int runs,
+                         uint32_t firstSeed) {
+  return "insects balance: " + std::to_string(runs) + " runs (seeds " + std::to_string(firstSeed) + " to " +
+         std::to_string(firstSeed + static_cast<uint32_t>(runs) - 1) + ") of " + std::to_string(o.stages) +
+         " stages, scene " + o.scene + ", pilot " + drivers::sim::pilotName(pilot) + ", spend " +
+         std::string(drivers::sim::spendPolicyName(o.spend)) + ", ads " + std::string(drivers::adsPolicyName(o.ads)) +
+         (o.revive ? ", revive" : "");
+}
 
 // The shipped content unless a directory is named.
 content::LoadResult loadContent(const std::string& dataDir) {
@@ -57,8 +91,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   sim->add_option("--seed", opts.seed, "Seed of the game's random generator")->capture_default_str();
   sim->add_flag("--quiet", opts.quiet, "Print only the summary table");
   sim->add_option("--svg", svg, "Write one top-down picture per stage into this directory");
-  sim->add_option("--pilot", pilot, "How the autopilot plays: good, careless or idle")
-      ->check(CLI::IsMember({"good", "careless", "idle"}))
+  sim->add_option("--pilot", pilot,
+                  "How the autopilot plays: good, careless or idle, and/or settings such as reaction=0.25,aim=0.3,misjudge=0.1")
       ->capture_default_str();
   sim->add_option("--scene", opts.scene, "Scene to play: InsectScene, LizardScene or Race (races alone; --stages counts races)")
       ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
@@ -82,6 +116,34 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->capture_default_str();
   play->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
+  drivers::sim::SessionOptions bopts;
+  bopts.stages = 5;
+  int runs = 1000;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string bpilot = "good", bspend = "none", bads = "close", outDir;
+  uint32_t firstSeed = 1;
+  CLI::App* balance = app.add_subcommand("balance", "Play many seeded sessions side by side and sum them up per stage");
+  balance->add_option("--runs", runs, "Number of sessions to play")->check(CLI::Range(1, 10000000))->capture_default_str();
+  balance->add_option("--jobs", jobs, "Sessions played at once (default: the machine's cores)")
+      ->check(CLI::Range(1, 1024))
+      ->capture_default_str();
+  balance->add_option("--seed", firstSeed, "Seed of the first session; the others follow it")->capture_default_str();
+  balance->add_option("--stages", bopts.stages, "Stages per session")->check(CLI::Range(1, 100000))->capture_default_str();
+  balance->add_option("--scene", bopts.scene, "Scene to play: InsectScene or LizardScene")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+      ->capture_default_str();
+  balance->add_option("--pilot", bpilot, "How the autopilot plays: good, careless or idle, and/or settings such as reaction=0.25,aim=0.3")
+      ->capture_default_str();
+  balance->add_option("--spend", bspend, "What the coins buy between stages: none, upgrades, gallery or both")
+      ->check(CLI::IsMember({"none", "upgrades", "gallery", "both"}))
+      ->capture_default_str();
+  balance->add_option("--ads", bads, "What the simulated host does with advertisements: earn, close or fail")
+      ->check(CLI::IsMember({"earn", "close", "fail"}))
+      ->capture_default_str();
+  balance->add_flag("--revive", bopts.revive, "Revive once per failed stage through a rewarded video");
+  balance->add_option("--out", outDir, "Also write the report as report.md with SVG plots into this directory");
+  balance->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
+
   CLI::App* check = app.add_subcommand("check", "Load the content files and summarise them");
   check->add_option("--data", dataDir, "Directory of the content files (default: the built-in ones)");
 
@@ -94,6 +156,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   // Keys come from the standard input; without a terminal there is no one to play.
   if (*play && !stdinIsTerminal()) {
     err << "insects play: the standard input is not a terminal; run it in a terminal (or use insects sim)\n";
+    return kUsageError;
+  }
+
+  // Pilots are read before the content, so a typo is told at once.
+  drivers::sim::PilotParse pilotParse = drivers::sim::parsePilot(*balance ? bpilot : pilot);
+  if ((*sim || *balance) && !pilotParse.error.empty()) {
+    err << "insects: --pilot: " << pilotParse.error << '\n';
     return kUsageError;
   }
 
@@ -113,9 +182,44 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     return runTerminalPlay(*loaded.content, playOpts, err);
   }
 
+  if (*balance) {
+    bopts.pilot = pilotParse.pilot.style;
+    bopts.skill = pilotParse.pilot.skill;
+    bopts.spend = *drivers::sim::parseSpendPolicy(bspend);
+    bopts.ads = *drivers::parseAdsPolicy(bads);
+    drivers::balance::RunsOptions ro;
+    ro.session = bopts;
+    ro.jobs = jobs;
+    for (int i = 0; i < runs; ++i) ro.seeds.push_back(firstSeed + static_cast<uint32_t>(i));
+    ro.stop = &gStop;
+    const auto began = std::chrono::steady_clock::now();
+    if (terminal) ro.progress = [&](int done, int total) { showBar(err, done, total, began); };
+    gStop.store(false);
+    auto previous = std::signal(SIGINT, onBalanceInterrupt);
+    drivers::balance::Runs played = drivers::balance::playRuns(*loaded.content, ro);
+    std::signal(SIGINT, previous);
+    if (terminal) err << '\n';
+    if (played.interrupted) {
+      err << "insects balance: interrupted; no report written\n";
+      return kInterrupted;
+    }
+    const auto report = drivers::balance::summarise(played.runs, balanceTitle(bopts, pilotParse.pilot, runs, firstSeed));
+    drivers::balance::printReport(report, out);
+    if (!outDir.empty()) {
+      std::string error;
+      if (!drivers::balance::writeReport(report, outDir, error)) {
+        err << "insects balance: " << error << '\n';
+        return kSessionError;
+      }
+      out << "report written to " << outDir << "/report.md\n";
+    }
+    return report.failed.empty() ? 0 : kSessionError;
+  }
+
   opts.saveFile = save;
   opts.svgDir = svg;
-  opts.pilot = *drivers::sim::parsePilotStyle(pilot);
+  opts.pilot = pilotParse.pilot.style;
+  opts.skill = pilotParse.pilot.skill;
   opts.spend = *drivers::sim::parseSpendPolicy(spend);
   opts.ads = *drivers::parseAdsPolicy(ads);
   std::ostream* progress = terminal && opts.stages > 1 ? &err : nullptr;

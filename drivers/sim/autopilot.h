@@ -3,9 +3,12 @@
 // path, picks where across the lane it wants the insect to be, and drags the finger on the input
 // panel so the swerve takes it there. It never touches the game's state; everything it does goes
 // through the pointer.
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "drivers/sim/autopilot_style.h"
+#include "drivers/sim/pilot_skill.h"
 #include "drivers/sim/svg_writer.h"
 #include "engine/engine.h"
 
@@ -33,12 +36,16 @@ class Autopilot {
     eng::Ref<VANTORIX::InteractSyetem::TriggerEffector> effector;  // latched once it has acted
     ItemKind kind = ItemKind::Fruit;
     int level = 1;
+    int judged = 1;  // the level the pilot takes it for (off by one when it misjudges)
     float at = 0;    // distance along the path
     float side = 0;  // offset across it
     eng::Vec3 position;
   };
 
-  explicit Autopilot(PilotStyle style) : style_(style) {}
+  // `seed` draws this pilot's mistakes from its skill: a late reaction, an aim a little off,
+  // a size misread.
+  explicit Autopilot(PilotStyle style, PilotSkill skill = {}, uint32_t seed = 1)
+      : style_(style), skill_(skill), rng_(seed * 2654435761u + 0x2545f491u) {}
 
   // Looks the stage over once it is built. False when the scene lacks what a player needs.
   bool beginStage();
@@ -62,6 +69,13 @@ class Autopilot {
   };
 
   PilotStyle style_;
+  PilotSkill skill_;
+  std::mt19937 rng_;
+  // Targets planned but not yet acted on: the pilot steers for the oldest (its reaction delay).
+  std::vector<float> delay_;
+  size_t delayAt_ = 0;
+  float aimOff_ = 0;  // the current aim error, drawn afresh every little while
+  int frame_ = 0;
   // Planning scratch, kept between frames so planning allocates nothing once warmed up.
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;
