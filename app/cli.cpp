@@ -16,6 +16,7 @@
 #include "drivers/balance/report.h"
 #include "drivers/balance/runs.h"
 #include "drivers/sim/session.h"
+#include "drivers/sim/state_hash.h"
 
 namespace insects_app {
 namespace {
@@ -104,6 +105,9 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->check(CLI::IsMember({"earn", "close", "fail"}))
       ->capture_default_str();
   sim->add_flag("--revive", opts.revive, "Revive once per failed stage through a rewarded video");
+  bool stateHash = false;
+  sim->add_flag("--state-hash", stateHash,
+                "After the transcript, print a fingerprint of the final game state (objects and saved values)");
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
   drivers::play::PlayOptions playOpts;
@@ -228,6 +232,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     err << "insects: " << result.error << '\n';
     return kSessionError;
   }
+  if (stateHash) out << "state hash " << drivers::sim::stateHashText(drivers::sim::stateHash()) << '\n';
   return 0;
 }
 

@@ -21,11 +21,7 @@ namespace {
 
 using VANTORIX::InteractSyetem::Collectable;
 
-std::string twoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
+using game::twoDigits;
 
 // The visible body: a shape of the given size, as a child so the trigger keeps its own size.
 eng::GameObject* body(eng::GameObject& owner, Shape shape, float size, const Colour& c, int level) {

@@ -116,8 +116,8 @@ void screenUi(SceneBuild& b) {
   ic->IsSwerl = true;
   ic->Scenctivity = content.start.inputFollow;
   ic->DeScenctivity = content.start.inputDecay;
-  ic->Horizonal_Input = "Horizontal";
-  ic->Verticle_Input = "Vertical";
+  ic->Horizonal_Input = game::kHorizontalAxis;
+  ic->Verticle_Input = game::kVerticalAxis;
 
   // Home.
   ui.homePanel = parts::stretched(objects::kHomePanel, r);
