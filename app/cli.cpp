@@ -13,6 +13,7 @@
 #include "app/embedded_content.h"
 #include "app/terminal_play.h"
 #include "content/content_loader.h"
+#include "drivers/balance/partial.h"
 #include "drivers/balance/report.h"
 #include "drivers/balance/runs.h"
 #include "drivers/sim/session.h"
@@ -59,19 +60,30 @@ content::LoadResult loadContent(const std::string& dataDir) {
   return content::loadContentDir(dataDir);
 }
 
+void printStages(const char* scene, const std::vector<content::StageDef>& stages, std::ostream& out) {
+  out << scene << ":\n";
+  for (size_t i = 0; i < stages.size(); ++i) {
+    const auto& s = stages[i];
+    char buf[240];
+    std::snprintf(buf, sizeof buf,
+                  "  stage %2zu  %-16s length %6.1f  insects %3zu  fruit %3zu  gates %2zu  hurdles %2zu  skulls %2zu"
+                  "  ramps %zu  ends: %s",
+                  i + 1, s.name.c_str(), static_cast<double>(content::pathLength(s.path)), s.insects.size(),
+                  s.fruit.size(), s.gates.size(), s.hurdles.size(), s.skulls.size(), s.ramps.size(),
+                  s.ending == content::EndingKind::Staircase
+                      ? ("staircase of " + std::to_string(s.endPoint.steps.size())).c_str()
+                      : content::endingName(s.ending));
+    out << buf << '\n';
+  }
+}
+
 void printContentSummary(const content::Content& c, std::ostream& out) {
-  out << c.stages.size() << " stages, " << c.models.size() << " evolution models, " << c.catalogues.insects.size()
+  out << c.stages.size() << " stages (and " << c.lizardStages.size() << " lizard stages), " << c.models.size() << " evolution models, " << c.catalogues.insects.size()
       << " insects and " << c.catalogues.fruit.size() << " fruit in the catalogues\n";
   out << "start: evolution " << c.start.evolutionCount << ", speed " << c.start.speed << ", character upgrade "
       << c.start.characterPrice << " coins, speed upgrade " << c.start.speedPrice << " coins\n";
-  for (size_t i = 0; i < c.stages.size(); ++i) {
-    const auto& s = c.stages[i];
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "  stage %2zu  %-16s length %6.1f  insects %3zu  fruit %3zu  gates %2zu  steps %2zu",
-                  i + 1, s.name.c_str(), static_cast<double>(content::pathLength(s.path)), s.insects.size(),
-                  s.fruit.size(), s.gates.size(), s.endPoint.steps.size());
-    out << buf << '\n';
-  }
+  printStages("InsectScene", c.stages, out);
+  printStages("LizardScene", c.lizardStages, out);
 }
 
 }  // namespace
@@ -89,7 +101,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   sim->add_option("--stages", opts.stages, "Number of stages to play")->check(CLI::Range(1, 100000))
       ->capture_default_str();
   sim->add_option("--save", save, "Save file to start from and leave behind (default: a fresh save in memory)");
-  sim->add_option("--seed", opts.seed, "Seed of the game's random generator")->capture_default_str();
+  sim->add_option("--seed", opts.seed, "Seed of the game's random generator and of the pilot's habits")
+      ->capture_default_str();
   sim->add_flag("--quiet", opts.quiet, "Print only the summary table");
   sim->add_option("--svg", svg, "Write one top-down picture per stage into this directory");
   sim->add_option("--pilot", pilot,
@@ -145,6 +158,16 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->check(CLI::IsMember({"earn", "close", "fail"}))
       ->capture_default_str();
   balance->add_flag("--revive", bopts.revive, "Revive once per failed stage through a rewarded video");
+  std::string shardText;
+  std::vector<std::string> mergeDirs, compareDirs;
+  auto* shardOpt = balance->add_option("--shard", shardText,
+                                       "Play only the K-th of N shares of the seeds (K/N) and write it to --out as partial.tsv");
+  auto* mergeOpt = balance->add_option("--merge", mergeDirs, "Combine the shares written into these directories into the report")
+                       ->excludes(shardOpt);
+  balance->add_option("--compare", compareDirs, "Play the runs with two content directories and show them side by side")
+      ->expected(2)
+      ->excludes(shardOpt)
+      ->excludes(mergeOpt);
   balance->add_option("--out", outDir, "Also write the report as report.md with SVG plots into this directory");
   balance->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
@@ -191,33 +214,99 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     bopts.skill = pilotParse.pilot.skill;
     bopts.spend = *drivers::sim::parseSpendPolicy(bspend);
     bopts.ads = *drivers::parseAdsPolicy(bads);
+    const std::string title = balanceTitle(bopts, pilotParse.pilot, runs, firstSeed);
+    auto finish = [&](const drivers::balance::Report& report) {
+      drivers::balance::printReport(report, out);
+      if (!outDir.empty()) {
+        std::string error;
+        if (!drivers::balance::writeReport(report, outDir, error)) {
+          err << "insects balance: " << error << '\n';
+          return kSessionError;
+        }
+        out << "report written to " << outDir << "/report.md\n";
+      }
+      return report.failed.empty() ? 0 : kSessionError;
+    };
+    if (!mergeDirs.empty()) {
+      std::vector<drivers::balance::Partial> parts;
+      std::string error;
+      for (const std::string& dir : mergeDirs) {
+        drivers::balance::Partial p;
+        if (!drivers::balance::readPartial(std::filesystem::path(dir) / drivers::balance::kPartialFile, p, error)) {
+          err << "insects balance --merge: " << error << '\n';
+          return kUsageError;
+        }
+        parts.push_back(std::move(p));
+      }
+      drivers::balance::Partial merged;
+      if (!drivers::balance::mergePartials(parts, merged, error)) {
+        err << "insects balance --merge: " << error << '\n';
+        return kUsageError;
+      }
+      return finish(drivers::balance::summarise(merged.runs, merged.title));
+    }
+    drivers::balance::Shard shard;
+    if (!shardText.empty()) {
+      std::string error;
+      if (!drivers::balance::parseShard(shardText, shard, error)) {
+        err << "insects balance: " << error << '\n';
+        return kUsageError;
+      }
+      if (outDir.empty()) {
+        err << "insects balance: --shard writes its share to --out DIR; name the directory\n";
+        return kUsageError;
+      }
+    }
     drivers::balance::RunsOptions ro;
     ro.session = bopts;
     ro.jobs = jobs;
-    for (int i = 0; i < runs; ++i) ro.seeds.push_back(firstSeed + static_cast<uint32_t>(i));
+    ro.seeds = drivers::balance::shardSeeds(firstSeed, runs, shard);
     ro.stop = &gStop;
-    const auto began = std::chrono::steady_clock::now();
-    if (terminal) ro.progress = [&](int done, int total) { showBar(err, done, total, began); };
-    gStop.store(false);
-    auto previous = std::signal(SIGINT, onBalanceInterrupt);
-    drivers::balance::Runs played = drivers::balance::playRuns(*loaded.content, ro);
-    std::signal(SIGINT, previous);
-    if (terminal) err << '\n';
-    if (played.interrupted) {
-      err << "insects balance: interrupted; no report written\n";
-      return kInterrupted;
+    auto play = [&](const content::Content& c, drivers::balance::Runs& played) {
+      const auto began = std::chrono::steady_clock::now();
+      if (terminal) ro.progress = [&](int done, int total) { showBar(err, done, total, began); };
+      gStop.store(false);
+      auto previous = std::signal(SIGINT, onBalanceInterrupt);
+      played = drivers::balance::playRuns(c, ro);
+      std::signal(SIGINT, previous);
+      if (terminal) err << '\n';
+      if (played.interrupted) err << "insects balance: interrupted; no report written\n";
+      return !played.interrupted;
+    };
+    if (!compareDirs.empty()) {
+      drivers::balance::Report reports[2];
+      for (int i = 0; i < 2; ++i) {
+        content::LoadResult side = content::loadContentDir(compareDirs[static_cast<size_t>(i)]);
+        if (!side.ok()) {
+          err << "insects: content not loaded: " << side.error << '\n';
+          return kContentError;
+        }
+        drivers::balance::Runs played;
+        if (!play(*side.content, played)) return kInterrupted;
+        reports[i] = drivers::balance::summarise(played.runs, title);
+      }
+      drivers::balance::printComparison(reports[0], reports[1], compareDirs[0], compareDirs[1], out);
+      for (int i = 0; i < 2; ++i)
+        for (const auto& f : reports[i].failed)
+          out << (i ? "B" : "A") << ": run with seed " << f.seed << " did not finish: " << f.error << '\n';
+      return reports[0].failed.empty() && reports[1].failed.empty() ? 0 : kSessionError;
     }
-    const auto report = drivers::balance::summarise(played.runs, balanceTitle(bopts, pilotParse.pilot, runs, firstSeed));
-    drivers::balance::printReport(report, out);
-    if (!outDir.empty()) {
+    drivers::balance::Runs played;
+    if (!play(*loaded.content, played)) return kInterrupted;
+    if (!shardText.empty()) {
       std::string error;
-      if (!drivers::balance::writeReport(report, outDir, error)) {
+      std::error_code ec;
+      std::filesystem::create_directories(outDir, ec);
+      const auto file = std::filesystem::path(outDir) / drivers::balance::kPartialFile;
+      if (!drivers::balance::writeFileAtomically(file, drivers::balance::encodePartial({runs, title, played.runs}), error)) {
         err << "insects balance: " << error << '\n';
         return kSessionError;
       }
-      out << "report written to " << outDir << "/report.md\n";
+      out << "share " << shard.index << "/" << shard.count << ": " << played.runs.size() << " runs written to "
+          << file.string() << '\n';
+      return 0;
     }
-    return report.failed.empty() ? 0 : kSessionError;
+    return finish(drivers::balance::summarise(played.runs, title));
   }
 
   opts.saveFile = save;

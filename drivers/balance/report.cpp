@@ -92,6 +92,15 @@ std::string plot(const std::string& title, const std::vector<int>& stages, const
   return o.str();
 }
 
+// What ended a failed play, without where along the path ("Fail: deadly hurdle"), so the same
+// cause at different places counts as one.
+std::string causeKey(const sim::StageRow& r) {
+  if (r.cause.empty()) return r.result;
+  std::string cause = r.cause;
+  if (const size_t at = cause.find(" at "); at != std::string::npos) cause.resize(at);
+  return r.result + ": " + cause;
+}
+
 }  // namespace
 
 Report summarise(const std::vector<RunResult>& runs, std::string title) {
@@ -114,7 +123,7 @@ Report summarise(const std::vector<RunResult>& runs, std::string title) {
       if (r.result == "Complete")
         ++a.completed;
       else
-        ++a.causes[r.result];
+        ++a.causes[causeKey(r)];
       a.revives += r.revives;
       a.adverts += r.adverts;
       a.time.push_back(r.time);
@@ -168,6 +177,40 @@ void printReport(const Report& report, std::ostream& out) {
   for (const FailedRun& f : report.failed)
     out << "run with seed " << f.seed << " did not finish: " << f.error << " (replay: insects sim --seed " << f.seed
         << ")\n";
+}
+
+void printComparison(const Report& a, const Report& b, const std::string& nameA, const std::string& nameB,
+                     std::ostream& out) {
+  out << "A: " << nameA << "\nB: " << nameB << "\n" << a.title << "\n\n";
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%-5s %-16s %15s %15s %13s %11s %9s  %s\n", "stage", "name", "done% A", "done% B",
+                "t med A / B", "coins A / B", "evo A / B", "top fail cause A / B");
+  out << buf;
+  std::map<int, std::pair<const StageSummary*, const StageSummary*>> both;
+  for (const StageSummary& s : a.stages) both[s.stage].first = &s;
+  for (const StageSummary& s : b.stages) both[s.stage].second = &s;
+  auto rate = [](const StageSummary* s) {
+    if (!s) return std::string("-");
+    return fmt("%.1f", s->attempts ? 100.0 * s->completed / s->attempts : 0) + " (" +
+           fmt("%.0f", 100 * s->completion.low) + "-" + fmt("%.0f", 100 * s->completion.high) + ")";
+  };
+  auto num = [](const StageSummary* s, double StageSummary::*f, const char* format) {
+    return s ? fmt(format, s->*f) : std::string("-");
+  };
+  auto cause = [](const StageSummary* s) {
+    return s && !s->failCauses.empty() ? s->failCauses[0].first : std::string("-");
+  };
+  for (const auto& [stage, pair] : both) {
+    const auto [x, y] = pair;
+    const std::string name = x ? x->name : y->name;
+    std::snprintf(buf, sizeof buf, "%-5d %-16.16s %15s %15s %6s / %-4s %5s / %-3s %4s / %-3s  %s / %s\n", stage,
+                  name.c_str(), rate(x).c_str(), rate(y).c_str(), num(x, &StageSummary::medianTime, "%.1f").c_str(),
+                  num(y, &StageSummary::medianTime, "%.1f").c_str(), num(x, &StageSummary::medianCoins, "%.0f").c_str(),
+                  num(y, &StageSummary::medianCoins, "%.0f").c_str(),
+                  num(x, &StageSummary::medianEvolutionEnd, "%.0f").c_str(),
+                  num(y, &StageSummary::medianEvolutionEnd, "%.0f").c_str(), cause(x).c_str(), cause(y).c_str());
+    out << buf;
+  }
 }
 
 std::string markdownReport(const Report& report) {

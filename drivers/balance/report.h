@@ -45,6 +45,9 @@ struct Report {
 [[nodiscard]] Report summarise(const std::vector<RunResult>& runs, std::string title);
 
 void printReport(const Report& report, std::ostream& out);
+// Two reports of the same runs with different data, side by side per stage.
+void printComparison(const Report& a, const Report& b, const std::string& nameA, const std::string& nameB,
+                     std::ostream& out);
 [[nodiscard]] std::string markdownReport(const Report& report);
 // The plots the page shows, by file name.
 [[nodiscard]] std::map<std::string, std::string> reportPlots(const Report& report);

@@ -116,7 +116,7 @@ std::string encodeRun(const RunResult& run) {
   for (const auto& r : run.rows)
     out << "row\t" << r.stage << '\t' << clean(r.name) << '\t' << clean(r.result) << '\t' << r.evolutionStart << '\t'
         << r.evolutionEnd << '\t' << r.coinsGained << '\t' << r.time << '\t' << r.coinsStart << '\t' << r.upgradePrice
-        << '\t' << r.revives << '\t' << r.adverts << '\n';
+        << '\t' << r.revives << '\t' << r.adverts << '\t' << clean(r.cause) << '\n';
   return out.str();
 }
 
@@ -141,13 +141,14 @@ bool decodeRuns(const std::string& text, std::vector<RunResult>& out, std::strin
     } else if (f[0] == "row") {
       if (out.empty()) return bad("a stage row before any run");
       sim::StageRow r;
-      if (f.size() != 12 || !number(f[1], r.stage) || !number(f[4], r.evolutionStart) ||
+      if (f.size() != 13 || !number(f[1], r.stage) || !number(f[4], r.evolutionStart) ||
           !number(f[5], r.evolutionEnd) || !number(f[6], r.coinsGained) || !number(f[7], r.time) ||
           !number(f[8], r.coinsStart) || !number(f[9], r.upgradePrice) || !number(f[10], r.revives) ||
           !number(f[11], r.adverts))
         return bad("not a stage row");
       r.name = f[2];
       r.result = f[3];
+      r.cause = f[12];
       out.back().rows.push_back(std::move(r));
     } else {
       return bad("neither a run nor a stage row");

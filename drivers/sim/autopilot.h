@@ -42,10 +42,10 @@ class Autopilot {
     eng::Vec3 position;
   };
 
-  // `seed` draws this pilot's mistakes from its skill: a late reaction, an aim a little off,
-  // a size misread.
+  // `seed` gives this pilot its habits (how late it reacts, how far off it aims) and draws its
+  // mistakes from its skill: a reaction delay, a wandering aim, a size misread.
   explicit Autopilot(PilotStyle style, PilotSkill skill = {}, uint32_t seed = 1)
-      : style_(style), skill_(skill), rng_(seed * 2654435761u + 0x2545f491u) {}
+      : style_(style), skill_(skill), rng_(seed) {}
 
   // Looks the stage over once it is built. False when the scene lacks what a player needs.
   bool beginStage();
@@ -53,6 +53,12 @@ class Autopilot {
   void steer();
   // Lifts the finger if it is down (queued for the next frame).
   void liftFinger();
+  // In a fight: taps to shoot while a boss stands, waits while the larvae are caught. True
+  // while the insect is fighting.
+  bool fight();
+  // On the level-complete panel: stops the bonus needle on the best multiplier it sees and
+  // claims it. True once the claim was pressed (or there is no picker to take).
+  bool takeBonus();
 
   [[nodiscard]] const std::vector<Thing>& things() const { return things_; }
   [[nodiscard]] const eng::WaypointPath* path() const { return path_.get(); }
@@ -71,11 +77,16 @@ class Autopilot {
   PilotStyle style_;
   PilotSkill skill_;
   std::mt19937 rng_;
+  // This stage's habits, drawn from rng_ when it begins.
+  int reactionFrames_ = 1;  // frames between two looks ahead
+  float aimError_ = 0;      // how far across the lane it aims off
+  int frame_ = 0;
+  int nextTap_ = 0;
+  int bestSeen_ = 0;  // the best multiplier the bonus needle has shown
   // Targets planned but not yet acted on: the pilot steers for the oldest (its reaction delay).
   std::vector<float> delay_;
   size_t delayAt_ = 0;
-  float aimOff_ = 0;  // the current aim error, drawn afresh every little while
-  int frame_ = 0;
+  float aimOff_ = 0;  // the skill's aim error, drawn afresh every little while
   // Planning scratch, kept between frames so planning allocates nothing once warmed up.
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;

@@ -35,7 +35,9 @@ std::string knownKeys() {
 
 Pilot pilotPreset(PilotStyle style) {
   switch (style) {
-    case PilotStyle::Good: return Pilot{style, PilotSkill{0.05f, 0.03f, 0.0f}};
+    // The good pilot's own habits (a look ahead every one to three frames, a small aim offset per
+    // stage) are drawn by the autopilot; its skill adds nothing on top.
+    case PilotStyle::Good: return Pilot{style, PilotSkill{}};
     case PilotStyle::Careless: return Pilot{style, PilotSkill{0.3f, 0.2f, 0.1f}};
     case PilotStyle::Idle: return Pilot{style, PilotSkill{}};
   }

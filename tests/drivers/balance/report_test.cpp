@@ -25,9 +25,11 @@ StageRow row(int stage, const char* result, double time, int coins, int evolutio
 }
 
 std::vector<RunResult> sample() {
+  StageRow stuck = row(2, "Stuck", 30, 0, 5);
+  stuck.cause = "the path ended";
   // Stage 1: 3 of 4 plays complete; stage 2: one of two, the other stuck. Seed 9 broke.
   return {RunResult{1, true, "", {row(1, "Complete", 10, 5, 3), row(2, "Complete", 20, 8, 6)}},
-          RunResult{2, true, "", {row(1, "Fail", 4, 1, 1), row(1, "Complete", 12, 6, 4), row(2, "Stuck", 30, 0, 5)}},
+          RunResult{2, true, "", {row(1, "Fail", 4, 1, 1), row(1, "Complete", 12, 6, 4), stuck}},
           RunResult{3, true, "", {row(1, "Complete", 14, 7, 5)}},
           RunResult{9, false, "the run crashed (Aborted)", {}}};
 }
@@ -47,7 +49,7 @@ TEST(BalanceReport, SumsRunsUpPerStage) {
   EXPECT_DOUBLE_EQ(one.medianCoins, 5.5);
   EXPECT_DOUBLE_EQ(one.medianEvolutionEnd, 3.5);
   EXPECT_EQ(r.stages[1].completed, 1);
-  EXPECT_EQ(r.stages[1].failCauses[0].first, "Stuck");
+  EXPECT_EQ(r.stages[1].failCauses[0].first, "Stuck: the path ended");
   EXPECT_DOUBLE_EQ(r.stages[1].medianCoinsHeld, 20);
   // The broken run is named with its seed, to be replayed.
   ASSERT_EQ(r.failed.size(), 1u);
@@ -61,11 +63,17 @@ TEST(BalanceReport, SumsRunsUpPerStage) {
 }
 
 TEST(BalanceReport, FailCausesRankMostFrequentFirst) {
-  std::vector<RunResult> runs{{1, true, "", {row(1, "Timeout", 1, 0, 1), row(1, "Fail", 1, 0, 1)}},
-                              {2, true, "", {row(1, "Fail", 1, 0, 1), row(1, "Fail", 1, 0, 1), row(1, "Stuck", 1, 0, 1)}}};
+  StageRow hurdleA = row(1, "Fail", 1, 0, 1), hurdleB = hurdleA;
+  hurdleA.cause = "deadly hurdle at 52.3";
+  hurdleB.cause = "deadly hurdle at 60.1";
+  std::vector<RunResult> runs{{1, true, "", {row(1, "Timeout", 1, 0, 1), row(1, "Fail", 1, 0, 1), hurdleA}},
+                              {2, true, "", {row(1, "Fail", 1, 0, 1), row(1, "Fail", 1, 0, 1), hurdleB, hurdleA}}};
   Report r = summarise(runs, "");
   ASSERT_EQ(r.stages[0].failCauses.size(), 3u);
   EXPECT_EQ(r.stages[0].failCauses[0], (std::pair<std::string, int>{"Fail", 3}));
+  // The same cause at other places along the path counts as one.
+  EXPECT_EQ(r.stages[0].failCauses[1], (std::pair<std::string, int>{"Fail: deadly hurdle", 3}));
+  EXPECT_EQ(r.stages[0].failCauses[2], (std::pair<std::string, int>{"Timeout", 1}));
   EXPECT_EQ(r.stages[0].completed, 0);
 }
 
