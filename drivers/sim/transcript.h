@@ -25,6 +25,7 @@ struct StageRow {
   int coinsGained = 0;
   double time = 0;  // game seconds from tap to play to the end
   int coinsStart = 0;  // the balance when the stage began (not printed)
+  bool race = false;   // a race: `stage` is the race number, `result` "Podium 1st".."3rd", "Complete" or "Fail"
 };
 
 class Transcript {

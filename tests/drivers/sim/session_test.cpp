@@ -128,7 +128,8 @@ TEST_F(SessionTest, ThePlayerShopsAndGoesOnThroughTheButtons) {
   o.revive = true;
   std::string text, again;
   SessionResult r = play(o, &text);
-  ASSERT_EQ(r.rows.size(), 3u);
+  ASSERT_EQ(r.rows.size(), 4u) << "three stages, then the race after the third";
+  EXPECT_TRUE(r.rows[3].race);
   for (const char* line : {"advert banner: shown", "bought a character upgrade for 20 coins", "opens the gallery",
                            "gallery: unlocked and selected", "level end: the open world would open here",
                            "scene InsectScene loads behind the OpenWorldSplash", "torch step 1, planet 1",
@@ -249,6 +250,35 @@ TEST_F(SessionTest, AnIdlePilotCrashesOnTheFirstHurdleInItsLaneAndRetriesTheSame
     EXPECT_EQ(row.name, "Pebble Sprint");
   }
   EXPECT_EQ(saved("_CurrentRaceLevel"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionTest, NineStagesOnAFreshSaveRaceAfterEveryThirdAndKeepTheMainSceneProgress) {
+  SessionOptions o = withSave(9);
+  o.spend = SpendPolicy::Both;
+  SessionResult r = play(o);
+  ASSERT_EQ(r.rows.size(), 12u);
+  int stage = 0, races = 0;
+  for (size_t i = 0; i < r.rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = r.rows[i];
+    // Three stages, then their race: the race comes back to the stage after them.
+    const bool raceHere = (i + 1) % 4 == 0;
+    EXPECT_EQ(row.race, raceHere);
+    if (row.race) {
+      ++races;
+      EXPECT_EQ(row.stage, races);
+      EXPECT_TRUE(row.result.rfind("Podium", 0) == 0 || row.result == "Complete" || row.result == "Fail")
+          << row.result;
+    } else {
+      EXPECT_EQ(row.stage, ++stage);
+    }
+  }
+  EXPECT_EQ(races, 3);
+  EXPECT_EQ(saved("InsectScene"), 9);
 }
 
 }  // namespace
