@@ -31,6 +31,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
+#include "game/flow/scene_load.h"
 #include "game/flow/ui_manager.h"
 #include "game/interact/level_event.h"
 
@@ -96,6 +97,8 @@ class Session {
   bool waitFor(F done, double seconds);
   bool playStage(int order, std::string& error);
   bool goOn(std::string& error);
+  // The last stage was a completed third level of the main scene: its race follows.
+  [[nodiscard]] bool raceFollows() const;
   void writePicture(int order, const StageRow& row);
   void showProgress(int order, const std::string& what);
   void say(const std::string& text);
@@ -421,6 +424,13 @@ bool Session::goOn(std::string& error) {
   return race.play(RaceExit::Home, outcome, error) && loop_.awaitScene(scene, error);
 }
 
+bool Session::raceFollows() const {
+  if (lastEnd_ != GameState::Complete) return false;
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  const game::UIManager* ui = hub ? hub->uIManager.get() : nullptr;
+  return ui && !ui->isLizardScene && ui->levelNo % game::SceneLoad::kRaceEvery == 0;
+}
+
 SessionResult Session::run() {
   SessionResult result;
   const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene, opts_.ads};
@@ -459,11 +469,13 @@ SessionResult Session::run() {
       if (progress_) *progress_ << '\n';
       return result;
     }
-    if (i == opts_.stages) break;
+    // The race after a third level belongs to it, also after the last stage.
+    if (i == opts_.stages && !raceFollows()) break;
     if (!goOn(result.error)) {
       if (progress_) *progress_ << '\n';
       return result;
     }
+    if (i == opts_.stages) break;
     listen();
   }
   return finish(result);

@@ -29,6 +29,7 @@ struct StageRow {
   int revives = 0;       // revives taken in the stage (not printed)
   int adverts = 0;       // advertisements shown from the stage's home screen to its end (not printed)
   std::string cause = {};  // what ended it ("boss beaten", "deadly hurdle at 52.3"); empty: not known
+  bool race = false;   // a race: `stage` is the race number, `result` "Podium 1st".."3rd", "Complete" or "Fail"
 };
 
 class Transcript {
