@@ -26,10 +26,12 @@
 #include "engine/ui/image.h"
 #include "game/character/character_controller.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/upgarde_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
+#include "game/flow/scene_load.h"
 #include "game/flow/ui_manager.h"
 #include "game/interact/level_event.h"
 
@@ -65,7 +67,7 @@ class Session {
         opts_(opts),
         transcript_(out, opts.quiet),
         progress_(progress),
-        pilot_(opts.pilot, opts.seed),
+        pilot_(opts.pilot, opts.skill, opts.seed),
         loop_(LoopOptions{opts.spend, opts.ads, opts.revive, evolutionCeiling(content)}, [this] { frame(); },
               [this](const std::string& text) { say(text); }) {}
 
@@ -95,6 +97,8 @@ class Session {
   bool waitFor(F done, double seconds);
   bool playStage(int order, std::string& error);
   bool goOn(std::string& error);
+  // The last stage was a completed third level of the main scene: its race follows.
+  [[nodiscard]] bool raceFollows() const;
   void writePicture(int order, const StageRow& row);
   void showProgress(int order, const std::string& what);
   void say(const std::string& text);
@@ -261,6 +265,7 @@ bool Session::playStage(int order, std::string& error) {
   const auto& stages = content::stagesOf(*content_, scene == "LizardScene");
   row.name = played >= 0 && played < static_cast<int>(stages.size()) ? stages[static_cast<size_t>(played)].name : "?";
   transcript_.stageHeader(row.stage, row.name);
+  const int advertsBefore = loop_.adverts();
   showProgress(order, "stage " + std::to_string(row.stage) + " " + row.name);
   // The home screen: a person waits for the loading screens to go before tapping.
   if (!waitFor([&] { return !changes_.empty(); }, kPatience)) {
@@ -280,6 +285,7 @@ bool Session::playStage(int order, std::string& error) {
   eng::Button* button = tap ? tap->getComponent<eng::Button>() : nullptr;
   const int coinsBefore = coins();
   row.coinsStart = coinsBefore;
+  row.upgradePrice = game::UpgardeManager::UpgardePrice();
   changes_.clear();
   if (!button || !button->click()) {
     error = "the tap-to-play button could not be pressed";
@@ -331,6 +337,7 @@ bool Session::playStage(int order, std::string& error) {
       } else if (s == GameState::Fail && !ended) {
         pilot_.liftFinger();
         if (loop_.tryRevive()) {
+          ++row.revives;
           stoppedAt = -1;
           changes_.clear();
           break;
@@ -355,6 +362,7 @@ bool Session::playStage(int order, std::string& error) {
     waitFor([] { return false; }, drivers::kRewardSeconds + 0.5);
   }
   row.coinsGained = coins() - coinsBefore;
+  row.adverts = loop_.adverts() - advertsBefore;
   transcript_.row(row);
   writePicture(order, row);
   return true;
@@ -416,12 +424,19 @@ bool Session::goOn(std::string& error) {
   return race.play(RaceExit::Home, outcome, error) && loop_.awaitScene(scene, error);
 }
 
+bool Session::raceFollows() const {
+  if (lastEnd_ != GameState::Complete) return false;
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  const game::UIManager* ui = hub ? hub->uIManager.get() : nullptr;
+  return ui && !ui->isLizardScene && ui->levelNo % game::SceneLoad::kRaceEvery == 0;
+}
+
 SessionResult Session::run() {
   SessionResult result;
   const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene, opts_.ads};
   const bool started = startGame(content_, start, result.error, [&] {
     std::string header = "insects sim: " + std::to_string(opts_.stages) + " stage" + (opts_.stages == 1 ? "" : "s") +
-                         ", seed " + std::to_string(opts_.seed) + ", pilot " + pilotStyleName(opts_.pilot) +
+                         ", seed " + std::to_string(opts_.seed) + ", pilot " + pilotName(Pilot{opts_.pilot, opts_.skill}) +
                          ", scene " + opts_.scene + ", spend " + std::string(spendPolicyName(opts_.spend)) +
                          ", ads " + std::string(adsPolicyName(opts_.ads)) + (opts_.revive ? ", revive" : "") +
                          ", save " +
@@ -454,11 +469,13 @@ SessionResult Session::run() {
       if (progress_) *progress_ << '\n';
       return result;
     }
-    if (i == opts_.stages) break;
+    // The race after a third level belongs to it, also after the last stage.
+    if (i == opts_.stages && !raceFollows()) break;
     if (!goOn(result.error)) {
       if (progress_) *progress_ << '\n';
       return result;
     }
+    if (i == opts_.stages) break;
     listen();
   }
   return finish(result);
