@@ -129,7 +129,12 @@ TEST(Cli, DamagedContentFileStopsWithItsNameAndPlace) {
 namespace {
 TEST(Cli, PlayWithoutATerminalSaysSoAndLoadsNothing) {
   if (::isatty(0)) GTEST_SKIP() << "standard input is a terminal here";
+  // With a display the game plays in a window, which needs no terminal.
+  const char* display = std::getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  unsetenv("DISPLAY");
   CliRun r = cli({"play"});
+  if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
 }
