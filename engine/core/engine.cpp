@@ -666,7 +666,12 @@ void Engine::buildScene(int buildIndex) {
   }
 }
 
-void Engine::performLoad(int buildIndex, LoadSceneMode mode) {
+bool Engine::performLoad(int buildIndex, LoadSceneMode mode) {
+  // An unknown scene must not take the current one down with it.
+  if (!isRegistered(buildIndex)) {
+    Debug::logError("scene with build index " + std::to_string(buildIndex) + " is not registered");
+    return false;
+  }
   for (System* sys : systems_) sys->sceneLoading();
   Prefs::save();  // saved values reach storage at every scene load
   if (mode == LoadSceneMode::Single) {
@@ -677,6 +682,13 @@ void Engine::performLoad(int buildIndex, LoadSceneMode mode) {
     flushDestroys();
   }
   buildScene(buildIndex);
+  return true;
+}
+
+bool Engine::isRegistered(int buildIndex) const {
+  for (auto& d : sceneDefs_)
+    if (d.buildIndex == buildIndex) return true;
+  return false;
 }
 
 void Engine::loadNow(int buildIndex) { performLoad(buildIndex, LoadSceneMode::Single); }
@@ -710,9 +722,9 @@ void Engine::advanceAsyncOps() {
         continue;
       }
     }
-    performLoad(pl.buildIndex, pl.mode);
+    const bool loaded = performLoad(pl.buildIndex, pl.mode);
     if (pl.op) {
-      pl.op->progress_ = 1;
+      if (loaded) pl.op->progress_ = 1;
       pl.op->done_ = true;
     }
   }
@@ -877,6 +889,11 @@ uint64_t Time::frameCount() { return engine().time.frame; }
 bool Time::inFixedTimeStep() { return engine().time.inFixed; }
 void Application::setTargetFrameRate(int fps) { engine().time.targetFrameRate = fps; }
 int Application::targetFrameRate() { return engine().time.targetFrameRate; }
+namespace {
+ClassWide<bool> quitFlag{false};
+}
+void Application::quit() { quitFlag = true; }
+bool Application::quitRequested() { return quitFlag.get(); }
 
 void SceneManager::registerScene(int buildIndex, std::string name, std::function<void()> build) {
   engine().registerScene(buildIndex, std::move(name), std::move(build));
@@ -918,6 +935,7 @@ void SceneManager::loadSceneNow(std::string_view name) {
   engine().loadNow(idx);
 }
 SceneInfo SceneManager::activeScene() { return engine().activeScene(); }
+bool SceneManager::isRegistered(int buildIndex) { return engine().isRegistered(buildIndex); }
 bool SceneManager::isLoaded(int buildIndex) { return engine().isLoaded(buildIndex); }
 int SceneManager::sceneCountInBuildSettings() { return engine().sceneCount(); }
 int SceneManager::buildIndexOf(std::string_view name) { return engine().buildIndexOf(name); }

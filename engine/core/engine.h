@@ -97,6 +97,7 @@ class Engine {
   int buildIndexOf(std::string_view name) const;
   SceneInfo activeScene() const;
   bool isLoaded(int buildIndex) const;
+  bool isRegistered(int buildIndex) const;
   int sceneCount() const { return static_cast<int>(sceneDefs_.size()); }
 
   struct TimeState {
@@ -131,7 +132,7 @@ class Engine {
   void destroyComponentNow(Component* c);
   void tearDownHooks(GameObject* go);
   void deleteTree(GameObject* go);
-  void performLoad(int buildIndex, LoadSceneMode mode);
+  bool performLoad(int buildIndex, LoadSceneMode mode);
   void unloadScene(int handle);
   void buildScene(int buildIndex);
   void advanceAsyncOps();

@@ -19,6 +19,8 @@ enum class LoadSceneMode { Single, Additive };
 
 // Progress of an asynchronous load: rises from 0 towards 0.9 over a few frames and holds at 0.9
 // while activation is held back; once allowed, the scene is switched at the end of that frame.
+// A load of a scene that is not registered ends done with its progress short of 1, and the
+// current scene stays.
 class AsyncOperation {
  public:
   float progress() const { return progress_; }
@@ -45,6 +47,8 @@ class SceneManager {
   static void loadSceneNow(std::string_view name);
   static SceneInfo activeScene();
   static bool isLoaded(int buildIndex);
+  // A scene with that build index is in the scene table.
+  static bool isRegistered(int buildIndex);
   static int sceneCountInBuildSettings();
   static int buildIndexOf(std::string_view name);
 };

@@ -3,6 +3,8 @@
 // reads fixedDeltaTime, as the hooks of that step expect.
 #include <cstdint>
 
+#include "engine/event/event.h"
+
 namespace eng {
 
 class Time {
@@ -19,10 +21,19 @@ class Time {
   static bool inFixedTimeStep();
 };
 
+// The app around the game: frame rate, the host's pause notifications and quitting.
 class Application {
  public:
   static void setTargetFrameRate(int fps);
   static int targetFrameRate();
+
+  // The host went to the background (true) or came back (false). Delivered at once.
+  static inline Event<bool> onApplicationPause;
+  static void notifyPause(bool paused) { onApplicationPause.invoke(paused); }
+
+  // Asks the app to close: the driver that runs the frames stops at the end of this frame.
+  static void quit();
+  [[nodiscard]] static bool quitRequested();
 };
 
 }  // namespace eng

@@ -44,21 +44,29 @@ HostValue SimulatedHost::getStaticField(std::string_view className, std::string_
 
 HostValue SimulatedHost::record(HostCall::Kind kind, std::string_view target, std::string_view member,
                                 std::span<const HostValue> args) {
-  HostCall call{kind, std::string(target), std::string(member), std::vector<HostValue>(args.begin(), args.end())};
-  calls_.push_back(call);
+  HostCall call{kind, std::string(target), std::string(member), std::vector<HostValue>(args.begin(), args.end()), {}};
 
   if (kind != HostCall::Kind::StaticField) {
     for (const Rewarded& r : rewarded_) {
       if (!matches(r.method, member) || !matches(r.cls, target)) continue;
-      if (mode_ == RewardMode::Withhold) break;
+      call.outcome = rewardModeName(mode_);
+      if (mode_ != RewardMode::Reward) break;
       if (rewardTarget_.empty()) {
         Debug::logWarning("SimulatedHost: a rewarded request '" + call.member + "' but no reward target is set");
+        call.outcome = "no answer";
         break;
       }
       pending_.push_back(Pending{rewardTarget_, rewardMessage_, rewardArg_, rewardDelay_, rewardClock_});
       break;
     }
+    if (call.outcome.empty())
+      for (const Rewarded& r : shows_)
+        if (matches(r.method, member) && matches(r.cls, target)) {
+          call.outcome = mode_ == RewardMode::FailToLoad ? "failed to load" : "shown";
+          break;
+        }
   }
+  calls_.push_back(call);
 
   // The last matching script wins. A handler may call the host again, so it gets its own copy.
   for (auto it = scripted_.rbegin(); it != scripted_.rend(); ++it) {
@@ -89,6 +97,20 @@ void SimulatedHost::addRewardedRequest(std::string methodPattern, std::string cl
   rewarded_.push_back(Rewarded{std::move(methodPattern), std::move(classPattern)});
 }
 
+void SimulatedHost::addShowRequest(std::string methodPattern, std::string classPattern) {
+  shows_.push_back(Rewarded{std::move(methodPattern), std::move(classPattern)});
+}
+
+std::string_view rewardModeName(RewardMode mode) {
+  switch (mode) {
+    case RewardMode::Reward: return "rewarded";
+    case RewardMode::Close: return "closed early";
+    case RewardMode::FailToLoad: return "failed to load";
+    case RewardMode::Withhold: return "no answer";
+  }
+  return "?";
+}
+
 void SimulatedHost::frame(double gameSeconds, double realSeconds) {
   constexpr double kEpsilon = 1e-9;
   for (size_t i = 0; i < pending_.size();) {
@@ -107,6 +129,7 @@ void SimulatedHost::reset() {
   calls_.clear();
   scripted_.clear();
   rewarded_.clear();
+  shows_.clear();
   pending_.clear();
   rewardTarget_.clear();
   rewardMessage_ = std::string(kDefaultRewardMessage);

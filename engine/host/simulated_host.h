@@ -1,12 +1,17 @@
 #pragma once
 // The host used on this machine. It records every call in order, answers from scripted
-// responses, and plays the part of a rewarded-advertisement provider:
+// responses, and plays the part of an advertisement provider:
 //  a call whose method matches a registered rewarded-request pattern (and class pattern, if
 //  given) is answered, in Reward mode, by the message `rewardMessage` ("OnRewardEarned" unless
 //  set) to the object named `rewardTarget` after `rewardDelay` seconds of game time (or real
-//  time); in Withhold mode no message ever comes. Patterns are names with '*' wildcards.
-//  A delay of 0 delivers at the next frame. Pending rewards survive scene loads (the host lives
-//  outside the scenes) and are dropped by reset().
+//  time). The other modes answer as a real provider can without paying: Close (the viewer
+//  closed the video early), FailToLoad (no video could be had) and Withhold (no answer ever
+//  comes); none of them sends a message. Patterns are names with '*' wildcards.
+//  A call whose method matches a registered show-request pattern (a banner, an interstitial)
+//  is shown, or fails to load in FailToLoad mode; it never sends anything back.
+//  Each matched call records its outcome in HostCall::outcome, so a log can tell what the
+//  viewer saw. A delay of 0 delivers at the next frame. Pending rewards survive scene loads
+//  (the host lives outside the scenes) and are dropped by reset().
 #include <functional>
 #include <span>
 #include <string>
@@ -24,9 +29,13 @@ struct HostCall {
   std::string target;  // class name, or object name for instance calls
   std::string member;  // method or field name
   std::vector<HostValue> args;
+  // For advertisement requests: what the provider did ("rewarded", "closed early", "failed to
+  // load", "no answer", "shown"); empty for other calls.
+  std::string outcome;
 };
 
-enum class RewardMode { Reward, Withhold };
+enum class RewardMode { Reward, Close, FailToLoad, Withhold };
+[[nodiscard]] std::string_view rewardModeName(RewardMode mode);
 enum class HostClock { Game, Real };
 
 class SimulatedHost : public HostPlatform {
@@ -54,6 +63,8 @@ class SimulatedHost : public HostPlatform {
 
   // --- rewarded advertisements
   void addRewardedRequest(std::string methodPattern, std::string classPattern = "*");
+  // --- fire-and-forget advertisements (banners, interstitials)
+  void addShowRequest(std::string methodPattern, std::string classPattern = "*");
   void setRewardTarget(std::string objectName) { rewardTarget_ = std::move(objectName); }
   void setRewardMessage(std::string message, std::string arg = {}) {
     rewardMessage_ = std::move(message);
@@ -98,6 +109,7 @@ class SimulatedHost : public HostPlatform {
   std::vector<HostCall> calls_;
   std::vector<Scripted> scripted_;
   std::vector<Rewarded> rewarded_;
+  std::vector<Rewarded> shows_;
   std::vector<Pending> pending_;
   std::string rewardTarget_;
   std::string rewardMessage_{kDefaultRewardMessage};

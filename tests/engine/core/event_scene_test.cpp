@@ -171,3 +171,16 @@ TEST_F(Scenes, ObjectKeptAcrossLoadsByTheSceneBuilderIsStillCreatedWithTheScene)
   SceneManager::loadSceneNow(0);
   EXPECT_EQ(j, (std::vector<std::string>{"K:awake", "K:enable"}));
 }
+
+TEST_F(Scenes, ALoadOfAnUnknownSceneKeepsTheCurrentOne) {
+  SceneManager::registerScene(0, "A", [] { GameObject::create("InA"); });
+  SceneManager::loadSceneNow(0);
+  EXPECT_FALSE(SceneManager::isRegistered(4));
+  SceneManager::loadScene(4);
+  auto op = SceneManager::loadSceneAsync(4);
+  engine().runFrames(10, 0.1);
+  EXPECT_NE(GameObject::find("InA"), nullptr);
+  EXPECT_EQ(SceneManager::activeScene().buildIndex, 0);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_LT(op->progress(), 1.0f) << "done, but nothing was loaded";
+}

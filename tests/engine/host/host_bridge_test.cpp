@@ -113,6 +113,34 @@ TEST_F(HostBridgeTest, WithheldRewardNeverArrives) {
   EXPECT_TRUE(host->wasCalled("ads", "showReward"));
 }
 
+TEST_F(HostBridgeTest, EachAdvertisementRequestRecordsWhatTheProviderDid) {
+  rewardedSetup();
+  host->addShowRequest("ShowIntersitial");
+  struct Case {
+    RewardMode mode;
+    const char* rewarded;
+    const char* shown;
+    bool paid;
+  };
+  for (Case c : {Case{RewardMode::Reward, "rewarded", "shown", true}, Case{RewardMode::Close, "closed early", "shown", false},
+                 Case{RewardMode::FailToLoad, "failed to load", "failed to load", false},
+                 Case{RewardMode::Withhold, "no answer", "shown", false}}) {
+    SCOPED_TRACE(c.rewarded);
+    heard.clear();
+    host->clearCalls();
+    host->setRewardMode(c.mode);
+    HostBridge::callInstance("bridge", "showReward");
+    HostBridge::callInstance("bridge", "ShowIntersitial");
+    HostBridge::callInstance("bridge", "LoadBanner");
+    engine().runSeconds(1.0, 0.1);
+    ASSERT_EQ(host->calls().size(), 3u);
+    EXPECT_EQ(host->calls()[0].outcome, c.rewarded);
+    EXPECT_EQ(host->calls()[1].outcome, c.shown);
+    EXPECT_EQ(host->calls()[2].outcome, "") << "not an advertisement request";
+    EXPECT_EQ(!heard.empty(), c.paid);
+  }
+}
+
 TEST_F(HostBridgeTest, HostMessagesArriveAtTheNextFrameAndOnlyWhereAHandlerWaits) {
   listen("Panel", {"OnClosed"});
   listen("Other", {"OnClosed"});
