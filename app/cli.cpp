@@ -9,7 +9,7 @@
 #include "app/embedded_content.h"
 #include "app/terminal_play.h"
 #include "content/content_loader.h"
-#include "content/sim/session.h"
+#include "drivers/sim/session.h"
 
 namespace insects_app {
 namespace {
@@ -47,7 +47,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   app.set_help_all_flag("--help-all", "Show the help of every command");
 
   std::string dataDir;
-  content::sim::SessionOptions opts;
+  drivers::sim::SessionOptions opts;
   std::string save, svg, pilot = "good";
 
   CLI::App* sim = app.add_subcommand("sim", "Play stages headless with the autopilot and print the transcript");
@@ -65,7 +65,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->capture_default_str();
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
-  content::play::PlayOptions playOpts;
+  drivers::play::PlayOptions playOpts;
   std::string playSave;
   CLI::App* play = app.add_subcommand("play", "Play in this terminal: arrows or a/d steer, space plays on, q quits");
   play->add_option("--save", playSave, "Save file to start from and leave behind (default: a fresh save in memory)");
@@ -108,9 +108,9 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
 
   opts.saveFile = save;
   opts.svgDir = svg;
-  opts.pilot = *content::sim::parsePilotStyle(pilot);
+  opts.pilot = *drivers::sim::parsePilotStyle(pilot);
   std::ostream* progress = terminal && opts.stages > 1 ? &err : nullptr;
-  auto result = content::sim::runSession(*loaded.content, opts, out, progress);
+  auto result = drivers::sim::runSession(*loaded.content, opts, out, progress);
   if (!result.ok) {
     err << "insects: " << result.error << '\n';
     return kSessionError;

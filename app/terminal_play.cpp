@@ -99,8 +99,8 @@ int terminalRows() {
 
 bool stdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
-int runTerminalPlay(const content::Content& content, const content::play::PlayOptions& options, std::ostream& err) {
-  content::play::PlayLoop loop(content);
+int runTerminalPlay(const content::Content& content, const drivers::play::PlayOptions& options, std::ostream& err) {
+  drivers::play::PlayLoop loop(content);
   std::string error;
   if (!loop.start(options, error)) {
     err << "insects: " << error << '\n';
@@ -113,16 +113,16 @@ int runTerminalPlay(const content::Content& content, const content::play::PlayOp
       err << "insects play: the terminal could not be put into raw mode\n";
       return 1;
     }
-    content::play::TextView view;
+    drivers::play::TextView view;
     view.options().rows = std::clamp(terminalRows() - 3, 8, 40);
-    content::play::ViewFrame shown;
+    drivers::play::ViewFrame shown;
     std::string bytes, screen;
-    std::vector<content::play::PlayKey> keys;
+    std::vector<drivers::play::PlayKey> keys;
     auto last = Clock::now();
     while (!gInterrupted) {
       terminal.read(bytes);
       keys.clear();
-      content::play::decodeKeys(bytes, keys);
+      drivers::play::decodeKeys(bytes, keys);
       const auto now = Clock::now();
       double dt = std::chrono::duration<double>(now - last).count();
       last = now;

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "content/content_data.h"
-#include "content/play/play_loop.h"
+#include "drivers/play/play_loop.h"
 
 namespace insects_app {
 
@@ -11,6 +11,6 @@ namespace insects_app {
 [[nodiscard]] bool stdinIsTerminal();
 
 // Plays until the player quits (or an interrupt), then saves. Returns the process exit code.
-int runTerminalPlay(const content::Content& content, const content::play::PlayOptions& options, std::ostream& err);
+int runTerminalPlay(const content::Content& content, const drivers::play::PlayOptions& options, std::ostream& err);
 
 }  // namespace insects_app

@@ -1,8 +1,16 @@
 #include "content/scene_parts.h"
 
+#include <cstdio>
+
 #include "engine/physics/physics.h"
 
 namespace content::parts {
+
+std::string twoDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
 
 eng::GameObject* node(const std::string& name, eng::Transform* parent, eng::Vec3 localPosition) {
   eng::GameObject* go = eng::GameObject::create(name, parent);

@@ -12,6 +12,9 @@ class Rigidbody;
 
 namespace content::parts {
 
+// A number as two digits at least ("07", "12"), as object names number their parts.
+std::string twoDigits(int n);
+
 // A named object under `parent` at a local position.
 eng::GameObject* node(const std::string& name, eng::Transform* parent, eng::Vec3 localPosition = {});
 

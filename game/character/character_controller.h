@@ -6,6 +6,9 @@
 // It is the scene's only effect container (forwarding to its own EffectContainer) and a
 // damageable (forwarding to its health system). The open-world fields are used by the
 // open-world entry and rewards.
+// The implementation is split by concern: character_controller.cpp (life cycle, forwarding,
+// behaviours, game-state reactions), character_evolution.cpp (level, model, bar, death),
+// character_encounter.cpp (larva ring), character_revive.cpp and character_open_world.cpp.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 // The main scene as the content builds it: every manager wired, the saved stage built from its
 // data at the designed places, and the lizard variant's level objects made harmless.
-#include "content/main_scene.h"
+#include "content/scene_table.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class MainSceneTest : public ::testing::Test {
     auto r = content::loadContentDir(INSECTS_DATA_DIR);
     ASSERT_TRUE(r.ok()) << r.error;
     content_ = std::make_shared<content::Content>(*r.content);
-    content::registerContent(content_);
+    content::registerScenes(content_);
   }
   void TearDown() override {
     eng::engine().reset();

@@ -1,5 +1,6 @@
 #pragma once
-// A main scene around the player's insect: the game controller and the reference hub, the UI
+// A main scene around the player's insect, from the shipped scene's builders where they fit: the
+// game controller and the reference hub, the UI
 // with the evolution bar and the revive countdown, a straight level path with the carrier
 // that runs along it, and the character (tagged "Player") with one model per evolution level,
 // a floating canvas with its level text and the three behaviours (swerve, fight, jump).
@@ -8,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "content/builders/character_builder.h"
+#include "content/builders/flow_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/camera/virtual_camera.h"
@@ -67,9 +70,11 @@ struct Scene {
 };
 
 inline void Build(Scene& s, const Options& o) {
-  auto* hubGo = eng::GameObject::create("GameController");
-  hubGo->addComponent<game::GameController>();
-  auto* hub = hubGo->addComponent<game::ReferenceManager>();
+  static const content::Content kNoData;
+  content::SceneBuild b(kNoData, {});
+  content::builders::gameController(b);
+  content::builders::referenceHub(b);
+  game::ReferenceManager* hub = b.hub;
   s.hub = hub;
 
   auto* canvasGo = eng::GameObject::create("Canvas");
@@ -121,19 +126,18 @@ inline void Build(Scene& s, const Options& o) {
     s.models.emplace_back(model);
     s.animators.emplace_back(model->addComponent<eng::Animator>());
   }
-  auto* canvasPlayer = eng::GameObject::create("CanvasPlayer", &player->transform());
-  s.canvasPlayer = canvasPlayer;
-  s.levelText = canvasPlayer->addComponent<eng::Text>();
   auto* effects = eng::GameObject::create("Effects", &player->transform());
-  s.deathParticle = effects->addComponent<eng::ParticleEffect>();
-  auto* hitGo = eng::GameObject::create("Hit", &effects->transform());
-  s.hitParticle = hitGo->addComponent<eng::ParticleEffect>();
+  s.deathParticle = content::builders::particle("Death", &effects->transform());
+  s.hitParticle = content::builders::particle("Hit", &effects->transform());
 
   s.swerve->moveSpeed = 3;
   s.jump->jumpDelay = 0.5f;
   s.jump->jumpPower = 2;
 
   auto* c = player->addComponent<CharacterController>();
+  content::builders::playerCanvas(*c, &player->transform());
+  s.canvasPlayer = c->canvasPlayer;
+  s.levelText = c->upGradeText;
   c->currentLevelCount = o.startCount;
   for (int level = 1; level <= kModels; ++level)
     c->insects.push_back({s.models[static_cast<size_t>(level - 1)], level, s.animators[static_cast<size_t>(level - 1)],
@@ -142,8 +146,6 @@ inline void Build(Scene& s, const Options& o) {
   c->splineMove = s.mover;
   c->uIManager = ui;
   c->reviveFiller = s.reviveFiller;
-  c->canvasPlayer = canvasPlayer;
-  c->upGradeText = s.levelText;
   c->deathParticle = s.deathParticle;
   c->hitOnHigerlevelParticle = s.hitParticle;
   c->virtualCamera = s.vcam;

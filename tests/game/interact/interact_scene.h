@@ -1,5 +1,6 @@
 #pragma once
-// A small main scene for the level-object tests: the state controller, the hub, sound, the
+// A small main scene for the level-object tests, from the shipped scene's builders where they
+// fit: the state controller, the hub, sound, the
 // evolution bar, a wallet and a player character with one model per level 1..kLevels. Level
 // objects are added by each test's `extras` while the scene is built.
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "content/builders/character_builder.h"
+#include "content/builders/flow_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/audio/audio_log.h"
@@ -45,7 +48,9 @@ class InteractScene : public ::testing::Test {
   // Builds and loads the scene. `startCount` is the character's evolution count.
   void load(int startCount, const std::function<void()>& extras = {}) {
     eng::SceneManager::registerScene(1, "InsectScene", [this, startCount, extras] {
-      eng::GameObject::create("GameController")->addComponent<game::GameController>();
+      static const content::Content kNoData;
+      content::SceneBuild b(kNoData, {});
+      content::builders::gameController(b);
       auto* sound = eng::GameObject::create("Sound");
       auto* sm = sound->addComponent<Sound>();
       auto* sfx = eng::GameObject::create("SFX", &sound->transform())->addComponent<eng::AudioSource>();
@@ -83,7 +88,8 @@ class InteractScene : public ::testing::Test {
 
       buildPlayer(startCount, *uiManager);
 
-      auto* hub = eng::GameObject::create("Hub")->addComponent<game::ReferenceManager>();
+      content::builders::referenceHub(b);
+      game::ReferenceManager* hub = b.hub;
       hub->characterController = player;
       hub->uIManager = uiManager;
 
@@ -100,9 +106,7 @@ class InteractScene : public ::testing::Test {
     player->isTesting = true;
     player->testLevelCount = startCount;
     player->uIManager = &ui;
-    auto particle = [&](const char* name) {
-      return eng::GameObject::create(name, &go->transform())->addComponent<eng::ParticleEffect>();
-    };
+    auto particle = [&](const char* name) { return content::builders::particle(name, &go->transform()); };
     player->collectionParticle = particle("Collection");
     player->lizardCollection = particle("LizardCollection");
     player->upGradelevelParticle = particle("UpGrade");

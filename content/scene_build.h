@@ -1,0 +1,92 @@
+#pragma once
+// A scene under construction: its data and what the builders before have added. A scene is a
+// list of builders run in order; each adds its own objects and wires them to the parts already
+// here, so a builder only needs the parts of the builders listed before it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "content/content_data.h"
+#include "content/level_templates.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+
+namespace eng {
+class Animator;
+class Camera;
+class PathMover;
+class VirtualCamera;
+}  // namespace eng
+namespace game {
+class CoinsManager;
+class LevelManager;
+class Levelprogression;
+class ReferenceManager;
+class UIManager;
+class UpgardeManager;
+}  // namespace game
+namespace VANTORIX::CharacterController3 {
+class CharacterController;
+}
+
+namespace content {
+
+// The screen-space UI: the input panel below everything, then the panels of the game states.
+struct UiParts {
+  eng::Canvas* canvas = nullptr;
+  eng::GameObject* homePanel = nullptr;
+  eng::Button* tapToPlay = nullptr;
+  eng::GameObject* hand = nullptr;
+  eng::Text* homeCoins = nullptr;
+  eng::GameObject* gameplayPanel = nullptr;
+  eng::Text* levelNoText = nullptr;
+  eng::Text* gameplayCoins = nullptr;
+  eng::GameObject* evolutionBar = nullptr;
+  eng::Image* evolutionFill = nullptr;
+  eng::DesignedTween* barIcon = nullptr;
+  eng::GameObject* progressBar = nullptr;
+  eng::GameObject* completePanel = nullptr;
+  eng::Text* completeCoins = nullptr;
+  eng::GameObject* nextButton = nullptr;
+  eng::GameObject* planetPopUp = nullptr;
+  eng::Image* torch = nullptr;
+  eng::Text* torchText = nullptr;
+  std::vector<eng::GameObject*> planets, lizardUnlocks;
+  eng::GameObject* failPanel = nullptr;
+  eng::Button* reviveButton = nullptr;
+  eng::GameObject* revivePanel = nullptr;
+  eng::Image* reviveFiller = nullptr;
+  eng::GameObject* coinTarget = nullptr;
+  eng::GameObject* cashContainer = nullptr;
+};
+
+struct SceneBuild {
+  SceneBuild(const Content& c, SceneFlavour f) : content(c), flavour(std::move(f)) {}
+
+  const Content& content;
+  SceneFlavour flavour;
+
+  // Parts added so far (null until their builder has run).
+  game::ReferenceManager* hub = nullptr;
+  game::UpgardeManager* upgrades = nullptr;
+  eng::Camera* camera = nullptr;
+  eng::GameObject* cameraRig = nullptr;
+  eng::Animator* cameraRigAnimator = nullptr;
+  eng::VirtualCamera* followCamera = nullptr;
+  std::vector<eng::GameObject*> stageContainers;
+  eng::GameObject* endPoint = nullptr;
+  UiParts ui;
+  eng::PathMover* carrier = nullptr;
+  VANTORIX::CharacterController3::CharacterController* character = nullptr;
+  game::LevelManager* levelManager = nullptr;
+  game::Levelprogression* progression = nullptr;
+  game::CoinsManager* wallet = nullptr;
+  game::UIManager* uiManager = nullptr;
+};
+
+using SceneBuilder = std::function<void(SceneBuild&)>;
+
+// Runs the builders in order into the scene being loaded.
+void buildScene(SceneBuild& build, const std::vector<SceneBuilder>& builders);
+
+}  // namespace content

@@ -1,0 +1,68 @@
+#pragma once
+// Interactive play: the main scene is started from a save file and every frame takes the keys
+// pressed since the last one. Arrows steer (see KeyboardSteering); the action key presses tap to
+// play on the home screen and, once a stage has ended and its panel is up, goes on as the
+// level-end buttons do (the scene loads again and plays the saved stage). Time comes from the
+// caller, so a terminal drives it by the clock and tests by the simulated one.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content_data.h"
+#include "drivers/play/keyboard_steering.h"
+#include "drivers/play/text_view.h"
+#include "drivers/startup.h"
+
+namespace drivers::sim {
+class Autopilot;
+}
+
+namespace drivers::play {
+
+// What the terminal game starts from: the save file, the seed and the scene.
+using PlayOptions = StartOptions;
+
+class PlayLoop {
+ public:
+  explicit PlayLoop(const content::Content& content);
+  ~PlayLoop();
+  PlayLoop(const PlayLoop&) = delete;
+  PlayLoop& operator=(const PlayLoop&) = delete;
+
+  // Resets the engine, opens the save and loads the scene. False with `error` set when it cannot.
+  bool start(const PlayOptions& options, std::string& error);
+  // One frame of `dt` seconds with this frame's keys. False once the player has quit.
+  bool frame(const std::vector<PlayKey>& keys, double dt);
+  // Writes the save. False when it could not be written.
+  bool save();
+
+  // What the text view shows now; `out` keeps its storage from frame to frame.
+  void view(ViewFrame& out) const;
+  [[nodiscard]] ViewFrame view() const {
+    ViewFrame v;
+    view(v);
+    return v;
+  }
+  [[nodiscard]] const KeyboardSteering& steering() const { return steering_; }
+
+ private:
+  void listen();
+  void takeStage();
+  void act();
+
+  std::shared_ptr<const content::Content> content_;
+  KeyboardSteering steering_;
+  std::unique_ptr<sim::Autopilot> scan_;  // only looks the stage over, never steers
+  bool ready_ = false;     // the stage has been looked over
+  bool reloading_ = false;  // the scene loads again at the end of this frame
+  bool quit_ = false;
+  bool homeSeen_ = false;  // the scene's controller has announced its home screen
+  eng::EventToken homeToken_ = 0;
+  std::string scene_;
+  double endedAt_ = -1;    // game time the stage ended; -1 while it runs
+  double stoppedAt_ = -1;  // game time the run reached the end of its path; -1 before
+};
+
+}  // namespace drivers::play

@@ -1,0 +1,68 @@
+#pragma once
+// A top-down text picture of the run for a terminal, with the path unrolled as on the stage
+// pictures: distance along the path runs down the screen (the insect near the top, what lies
+// ahead below it) and the offset across the lane runs left to right as the player sees it.
+// Food and insects show their level, green when the insect can eat them and red when they are
+// bigger; gates show +1 or -1; the staircase steps their level across the lane.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/content_loader.h"
+#include "drivers/sim/svg_writer.h"
+
+namespace drivers::play {
+
+struct ViewItem {
+  float at = 0;    // distance along the path
+  float side = 0;  // offset across it, positive to the right
+  sim::ItemKind kind = sim::ItemKind::Fruit;
+  int level = 1;
+};
+
+struct ViewFrame {
+  float distance = 0;  // the insect's distance along the path
+  float side = 0;      // the insect's offset across the lane
+  float pathLength = 0;
+  int evolution = 1;
+  std::vector<ViewItem> items;  // what is still there to meet
+  float laneMin = content::kLaneMin, laneMax = content::kLaneMax;
+  // Status line.
+  int stage = 1;
+  std::string state = "Home";
+  float bar = 0;
+  int coins = 0;
+  std::string hint;  // what the keys do now
+};
+
+struct ViewOptions {
+  int rows = 24;               // lines of lane
+  float unitsPerRow = 0.75f;   // path distance per line
+  int columnsPerUnit = 8;      // columns per unit across the lane
+  int rowsBehind = 2;          // lines above the insect
+  bool colour = true;          // ANSI colours
+};
+
+// Draws frames as text, lines ending in "\r\n" (a raw terminal does not return the carriage).
+// Keeps its buffers, so drawing every frame allocates nothing once they have grown.
+class TextView {
+ public:
+  explicit TextView(ViewOptions options = {}) : options_(options) {}
+  [[nodiscard]] const std::string& render(const ViewFrame& frame);
+  [[nodiscard]] ViewOptions& options() { return options_; }
+
+ private:
+  enum Colour : uint8_t { kPlain, kEdible, kBigger, kUpGate, kDownGate, kInsect, kDim };
+  struct Cell {
+    char ch = ' ';
+    Colour colour = kPlain;
+  };
+  static const char* code(Colour c);
+  static Colour colourOf(const ViewItem& item, int evolution);
+
+  ViewOptions options_;
+  std::vector<Cell> grid_;
+  std::string out_;
+};
+
+}  // namespace drivers::play

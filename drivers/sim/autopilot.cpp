@@ -1,0 +1,206 @@
+#include "drivers/sim/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/content_loader.h"
+#include "content/level_templates.h"
+#include "content/scene_objects.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/path/path_mover.h"
+#include "engine/path/waypoint_path.h"
+#include "game/character/character_controller.h"
+#include "game/character/input_controller.h"
+#include "game/character/swerve_behavior.h"
+#include "game/interact/collectable.h"
+#include "game/interact/gate.h"
+
+namespace drivers::sim {
+namespace {
+
+using VANTORIX::InteractSyetem::Collectable;
+
+// How far ahead the pilot looks, and how hard it swerves (share of the full axis).
+constexpr float kLookAhead = 16;
+constexpr float kMaxInput = 0.35f;
+constexpr float kSteerGain = 5;  // sideways speed per unit of distance to the target
+constexpr float kTouchRadius = content::kFoodRadius + content::kPlayerRadius;
+constexpr float kGateHalfWidth = 0.65f + content::kPlayerRadius;
+constexpr float kKeepClear = 0.2f;  // extra room kept from what must not be touched
+constexpr float kAimInside = 0.4f;  // how far inside the touching distance the pilot aims
+constexpr float kCandidateStep = 0.05f;
+constexpr float kFingerMargin = 40;  // pixels from the screen edge at which the finger re-grips
+
+}  // namespace
+
+bool Autopilot::beginStage() {
+  things_.clear();
+  fingerDown_ = false;
+  target_ = 0;
+  eng::GameObject* player = eng::GameObject::find(content::objects::kPlayer);
+  eng::GameObject* panel = eng::GameObject::find(content::objects::kInputPanel);
+  if (!player || !panel) return false;
+  character_ = player->getComponent<VANTORIX::CharacterController3::CharacterController>();
+  input_ = panel->getComponent<game::InputController>();
+  if (!character_ || !input_ || !character_->splineMove || !character_->splineMove->path) return false;
+  mover_ = character_->splineMove;
+  path_ = mover_->path;
+  swerveSpeed_ = 1;
+  if (!character_->behaviours.empty())
+    if (auto* swerve = dynamic_cast<VANTORIX::CharacterController3::SwerveBehavior*>(character_->behaviours[0].get()))
+      swerveSpeed_ = std::max(0.1f, swerve->moveSpeed);
+
+  const eng::WaypointPath& path = *path_;
+  auto add = [&](eng::GameObject& go, VANTORIX::InteractSyetem::TriggerEffector* effector, ItemKind kind, int level) {
+    Thing t;
+    t.object = &go;
+    t.effector = effector;
+    t.kind = kind;
+    t.level = level;
+    t.position = go.transform().position();
+    t.at = path.closestDistance(t.position);
+    eng::Vec3 offset = t.position - path.pointAt(t.at);
+    t.side = eng::Vec3::dot(offset, path.rotationAt(t.at) * eng::Vec3::right());
+    things_.push_back(t);
+  };
+  for (Collectable* c : eng::findObjectsOfType<Collectable>()) {
+    bool step = c->collectionType == Collectable::CollectionType::onEndPoint;
+    ItemKind kind = step ? ItemKind::Step : ItemKind::Insect;
+    // Fruit and insects share the collectable; the catalogue a spawn came from names it.
+    if (!step && c->gameObject().name().find("/Fruit/") != std::string::npos) kind = ItemKind::Fruit;
+    add(c->gameObject(), c, kind, c->levelCount);
+  }
+  for (game::Gate* g : eng::findObjectsOfType<game::Gate>())
+    add(g->gameObject(), g, g->gateType == game::Gates::upGradeGate ? ItemKind::UpGate : ItemKind::DownGate, 0);
+  std::sort(things_.begin(), things_.end(), [](const Thing& a, const Thing& b) { return a.at < b.at; });
+  return true;
+}
+
+float Autopilot::value(const Thing& t, int evolution) const {
+  const bool good = style_ == PilotStyle::Good;
+  switch (t.kind) {
+    case ItemKind::Fruit:
+    case ItemKind::Insect:
+      if (evolution >= t.level) return good ? 1.0f : 0.0f;
+      return good ? -30.0f : 30.0f;
+    case ItemKind::UpGate:
+      return good ? 3.0f : 0.0f;
+    case ItemKind::DownGate:
+      if (!good) return 0;
+      return evolution <= 1 ? -30.0f : -3.0f;
+    case ItemKind::Step:
+      return 0;
+  }
+  return 0;
+}
+
+// Plans the best line through what lies ahead: the things are grouped into events by their
+// distance along the path, and for every place across the lane the best total from each event on
+// is worked out backwards, moving no faster sideways than the swerve allows between events. The
+// target is where that line crosses the first event.
+float Autopilot::chooseTarget(float distance, float x, float speed, int evolution) const {
+  float lo = content::kLaneMin, hi = content::kLaneMax;
+  if (!character_->behaviours.empty() && character_->behaviours[0]) {
+    lo = character_->behaviours[0]->clampValueMin;
+    hi = character_->behaviours[0]->clampValueMax;
+  }
+  const int n = std::max(2, static_cast<int>(std::lround((hi - lo) / kCandidateStep)) + 1);
+  auto place = [&](int i) { return lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n - 1); };
+  // Sideways room per unit of path, with some slack for the steering's own lag.
+  const float perUnit = swerveSpeed_ * kMaxInput * 0.7f / std::max(speed, 0.1f);
+
+  events_.clear();
+  eventThings_.clear();
+  for (const Thing& t : things_) {
+    float ahead = t.at - distance;
+    if (ahead > kLookAhead) break;
+    if (ahead < -0.3f || t.kind == ItemKind::Step) continue;
+    if (!t.object || !t.object->activeInHierarchy() || !t.effector || t.effector->triggered) continue;
+    float v = value(t, evolution);
+    if (v == 0) continue;
+    if (events_.empty() || t.at - events_.back().at > 0.3f) events_.push_back(Event{t.at, eventThings_.size(), 0});
+    eventThings_.push_back(&t);
+    ++events_.back().count;
+  }
+  if (events_.empty()) return target_;
+
+  auto gain = [&](const Event& e, float p) {
+    float g = 0;
+    for (size_t k = e.first; k < e.first + e.count; ++k) {
+      const Thing* t = eventThings_[k];
+      float v = value(*t, evolution);
+      float half = (t->kind == ItemKind::UpGate || t->kind == ItemKind::DownGate) ? kGateHalfWidth : kTouchRadius;
+      // Keep well clear of what must not be touched, and aim well inside what should be.
+      half += v < 0 ? kKeepClear : -kAimInside;
+      if (std::fabs(p - t->side) < half) g += v;
+    }
+    return g;
+  };
+
+  best_.assign(static_cast<size_t>(n), 0.0f);
+  next_.assign(static_cast<size_t>(n), 0.0f);
+  for (size_t k = events_.size(); k-- > 0;) {
+    const Event& e = events_[k];
+    int radius = k + 1 < events_.size()
+                     ? static_cast<int>((events_[k + 1].at - e.at) * perUnit / ((hi - lo) / static_cast<float>(n - 1)))
+                     : 0;
+    for (int i = 0; i < n; ++i) {
+      float later = k + 1 < events_.size() ? -1e9f : 0.0f;
+      if (k + 1 < events_.size())
+        for (int j = std::max(0, i - radius); j <= std::min(n - 1, i + radius); ++j) later = std::max(later, next_[j]);
+      best_[static_cast<size_t>(i)] = gain(e, place(i)) + later;
+    }
+    std::swap(best_, next_);
+  }
+  // next_ now holds the totals from the first event on; pick the best place reachable in time.
+  const float room = std::max(0.0f, events_.front().at - distance) * perUnit;
+  float bestPlace = target_, bestScore = -1e9f;
+  for (int i = 0; i < n; ++i) {
+    float p = place(i);
+    if (std::fabs(p - x) > room + kCandidateStep) continue;
+    float score = next_[static_cast<size_t>(i)] - 0.01f * std::fabs(p - target_);
+    if (score > bestScore) {
+      bestScore = score;
+      bestPlace = p;
+    }
+  }
+  return bestPlace;
+}
+
+void Autopilot::liftFinger() {
+  if (!fingerDown_) return;
+  eng::Input::scripted().release();
+  fingerDown_ = false;
+}
+
+void Autopilot::steer() {
+  if (style_ == PilotStyle::Idle || !character_ || !mover_ || !input_) return;
+  const float width = static_cast<float>(eng::Input::screenWidth());
+  const float fingerY = static_cast<float>(eng::Input::screenHeight()) * 0.3f;
+  auto& finger = eng::Input::scripted();
+  if (!fingerDown_) {
+    finger.press({width * 0.5f, fingerY});
+    fingerDown_ = true;
+    return;
+  }
+  const float x = character_->transform().localPosition().x;
+  target_ = chooseTarget(mover_->distance(), x, mover_->speed, character_->currentLevelCount);
+  const float reach = swerveSpeed_ * kMaxInput;
+  const float velocity = std::clamp(kSteerGain * (target_ - x), -reach, reach);
+  const float input = velocity / swerveSpeed_;
+  // The swerve reads the finger's distance from its drag anchor, over the screen width.
+  const float anchor = input_->Ini_Pos.x;
+  const float p = anchor + input * width;
+  // Out of room, or the finger has wandered while the insect is where it should be: lift it
+  // and put it down again in the middle.
+  const bool settled = std::fabs(input) < 0.02f && std::fabs(anchor - width * 0.5f) > width * 0.25f;
+  if (settled || p < kFingerMargin || p > width - kFingerMargin) {
+    finger.release();
+    fingerDown_ = false;
+    return;
+  }
+  finger.dragTo({p, fingerY}, 1);
+}
+
+}  // namespace drivers::sim

@@ -1,0 +1,79 @@
+#pragma once
+// Plays the run like a person holding a finger on the screen: it looks at what lies ahead on the
+// path, picks where across the lane it wants the insect to be, and drags the finger on the input
+// panel so the swerve takes it there. It never touches the game's state; everything it does goes
+// through the pointer.
+#include <vector>
+
+#include "drivers/sim/autopilot_style.h"
+#include "drivers/sim/svg_writer.h"
+#include "engine/engine.h"
+
+namespace eng {
+class PathMover;
+class WaypointPath;
+}  // namespace eng
+namespace game {
+class InputController;
+}
+namespace VANTORIX::CharacterController3 {
+class CharacterController;
+}
+namespace VANTORIX::InteractSyetem {
+class TriggerEffector;
+}
+
+namespace drivers::sim {
+
+class Autopilot {
+ public:
+  // Something along the path the pilot can see.
+  struct Thing {
+    eng::Ref<eng::GameObject> object;
+    eng::Ref<VANTORIX::InteractSyetem::TriggerEffector> effector;  // latched once it has acted
+    ItemKind kind = ItemKind::Fruit;
+    int level = 1;
+    float at = 0;    // distance along the path
+    float side = 0;  // offset across it
+    eng::Vec3 position;
+  };
+
+  explicit Autopilot(PilotStyle style) : style_(style) {}
+
+  // Looks the stage over once it is built. False when the scene lacks what a player needs.
+  bool beginStage();
+  // Queues this frame's finger movement (call once before each frame of the run).
+  void steer();
+  // Lifts the finger if it is down (queued for the next frame).
+  void liftFinger();
+
+  [[nodiscard]] const std::vector<Thing>& things() const { return things_; }
+  [[nodiscard]] const eng::WaypointPath* path() const { return path_.get(); }
+  [[nodiscard]] VANTORIX::CharacterController3::CharacterController* character() const { return character_.get(); }
+
+ private:
+  [[nodiscard]] float chooseTarget(float distance, float x, float speed, int evolution) const;
+  [[nodiscard]] float value(const Thing& t, int evolution) const;
+
+  // Things at about the same distance along the path: [first, first + count) of eventThings_.
+  struct Event {
+    float at = 0;
+    size_t first = 0, count = 0;
+  };
+
+  PilotStyle style_;
+  // Planning scratch, kept between frames so planning allocates nothing once warmed up.
+  mutable std::vector<Event> events_;
+  mutable std::vector<const Thing*> eventThings_;
+  mutable std::vector<float> best_, next_;
+  eng::Ref<VANTORIX::CharacterController3::CharacterController> character_;
+  eng::Ref<eng::PathMover> mover_;
+  eng::Ref<eng::WaypointPath> path_;
+  eng::Ref<game::InputController> input_;
+  std::vector<Thing> things_;
+  float swerveSpeed_ = 1;
+  float target_ = 0;
+  bool fingerDown_ = false;
+};
+
+}  // namespace drivers::sim

@@ -1,0 +1,309 @@
+#include "drivers/sim/session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "content/scene_objects.h"
+#include "drivers/sim/autopilot.h"
+#include "drivers/sim/svg_writer.h"
+#include "drivers/startup.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/path/path_mover.h"
+#include "engine/path/waypoint_path.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/character/character_controller.h"
+#include "game/economy/coins_manager.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/player_pref_manager.h"
+#include "game/flow/reference_manager.h"
+#include "game/flow/ui_manager.h"
+
+namespace drivers::sim {
+namespace {
+
+using game::GameController;
+using game::GameState;
+
+constexpr double kFrame = 1.0 / 60.0;
+// A person waits this long at most for a screen to go away or a panel to come up.
+constexpr double kPatience = 10;
+// The end panels come up within this time (the complete sequence takes longest).
+constexpr double kEndPatience = 5;
+// Track samples for the pictures, in frames.
+constexpr int kTrackEvery = 6;
+
+class Session {
+ public:
+  Session(const content::Content& content, const SessionOptions& opts, std::ostream& out, std::ostream* progress)
+      : content_(std::make_shared<content::Content>(content)),
+        opts_(opts),
+        transcript_(out, opts.quiet),
+        progress_(progress),
+        pilot_(opts.pilot) {}
+
+  ~Session() { unlisten(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  SessionResult run();
+
+ private:
+  void listen();
+  void unlisten();
+  void announced(GameState s);
+  [[nodiscard]] VANTORIX::CharacterController3::CharacterController* character() const;
+  [[nodiscard]] int evolution() const;
+  [[nodiscard]] float bar() const;
+  [[nodiscard]] int coins() const;
+  [[nodiscard]] static bool shown(const char* objectName);
+  void frame();
+  // Frames until `done` answers true or `seconds` of game time have passed; true when done.
+  template <class F>
+  bool waitFor(F done, double seconds);
+  bool playStage(int order, std::string& error);
+  void writePicture(int order, const StageRow& row);
+  void showProgress(int order, const std::string& what);
+
+  std::shared_ptr<const content::Content> content_;
+  SessionOptions opts_;
+  Transcript transcript_;
+  std::ostream* progress_;
+  Autopilot pilot_;
+  std::vector<GameState> changes_;  // announced since the last look
+  std::vector<TrackPoint> track_;
+  int framesInRun_ = 0;
+  struct Tokens {
+    eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0;
+  } tokens_;
+};
+
+VANTORIX::CharacterController3::CharacterController* Session::character() const {
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  return hub ? hub->characterController.get() : nullptr;
+}
+
+int Session::evolution() const {
+  auto* c = character();
+  return c ? c->currentLevelCount : 0;
+}
+
+float Session::bar() const {
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  game::UIManager* ui = hub ? hub->uIManager.get() : nullptr;
+  return ui && ui->progressionBar ? ui->progressionBar->fillAmount() : 0.0f;
+}
+
+int Session::coins() const { return game::PlayerPrefManager::Coins(); }
+
+bool Session::shown(const char* objectName) {
+  eng::GameObject* go = eng::GameObject::find(objectName);
+  return go && go->activeInHierarchy();
+}
+
+void Session::announced(GameState s) {
+  changes_.push_back(s);
+  transcript_.state(StateLine{eng::Time::time(), stateName(s), evolution(), bar(), coins()});
+}
+
+// The controller empties its announcements when its scene goes, so every load listens anew.
+void Session::listen() {
+  unlisten();
+  changes_.clear();
+  tokens_.home = GameController::onHome.subscribe([this] { announced(GameState::Home); });
+  tokens_.gameplay = GameController::onGameplay.subscribe([this] { announced(GameState::Gameplay); });
+  tokens_.complete = GameController::onLevelComplete.subscribe([this] { announced(GameState::Complete); });
+  tokens_.openWorld =
+      GameController::onCompleteOpenWorldLevel.subscribe([this] { announced(GameState::CompleteOpenWorld); });
+  tokens_.fail = GameController::onLevelFail.subscribe([this] { announced(GameState::Fail); });
+  tokens_.revive = GameController::OnRevive.subscribe([this] { announced(GameState::Revive); });
+}
+
+// The session ends before the scene does: nothing may call back into it afterwards.
+void Session::unlisten() {
+  GameController::onHome.unsubscribe(tokens_.home);
+  GameController::onGameplay.unsubscribe(tokens_.gameplay);
+  GameController::onLevelComplete.unsubscribe(tokens_.complete);
+  GameController::onCompleteOpenWorldLevel.unsubscribe(tokens_.openWorld);
+  GameController::onLevelFail.unsubscribe(tokens_.fail);
+  GameController::OnRevive.unsubscribe(tokens_.revive);
+  tokens_ = Tokens{};
+}
+
+void Session::frame() { eng::engine().step(kFrame); }
+
+template <class F>
+bool Session::waitFor(F done, double seconds) {
+  for (double t = 0; t < seconds; t += kFrame) {
+    if (done()) return true;
+    frame();
+  }
+  return done();
+}
+
+void Session::showProgress(int order, const std::string& what) {
+  if (!progress_) return;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "\r[%d/%d] %-40s", order, opts_.stages, what.c_str());
+  *progress_ << buf << std::flush;
+}
+
+bool Session::playStage(int order, std::string& error) {
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  game::LevelManager* levels = hub ? hub->levelManager.get() : nullptr;
+  const std::string scene = eng::SceneManager::activeScene().name;
+  StageRow row;
+  row.stage = game::PlayerPrefManager::GetLevelNumber(scene) + 1;
+  int played = levels ? levels->levelNo : -1;
+  row.name = played >= 0 && played < static_cast<int>(content_->stages.size())
+                 ? content_->stages[static_cast<size_t>(played)].name
+                 : "?";
+  transcript_.stageHeader(row.stage, row.name);
+  showProgress(order, "stage " + std::to_string(row.stage) + " " + row.name);
+  // The home screen: a person waits for the loading screens to go before tapping.
+  if (!waitFor([&] { return !changes_.empty(); }, kPatience)) {
+    error = "the main scene never reached its home screen";
+    return false;
+  }
+  waitFor([] { return !shown(content::objects::kSplashLoadingScreen) && !shown(content::objects::kGameplayLoadingScreen); }, kPatience);
+  if (!pilot_.beginStage()) {
+    error = "the main scene has no player, input panel or stage path";
+    return false;
+  }
+
+  eng::GameObject* tap = eng::GameObject::find(content::objects::kTapToPlayButton);
+  eng::Button* button = tap ? tap->getComponent<eng::Button>() : nullptr;
+  const int coinsBefore = coins();
+  row.coinsStart = coinsBefore;
+  changes_.clear();
+  if (!button || !button->click()) {
+    error = "the tap-to-play button could not be pressed";
+    return false;
+  }
+  row.evolutionStart = evolution();
+  const double started = eng::Time::time();
+
+  track_.clear();
+  framesInRun_ = 0;
+  GameState end = GameState::Gameplay;
+  bool ended = false;
+  double stoppedAt = -1;  // when the insect reached the end of the path
+  std::string stuck;
+  while (!ended) {
+    if (eng::Time::time() - started > opts_.stageTimeLimit) {
+      stuck = "Timeout";
+      break;
+    }
+    // A run that has reached the end of its path with nothing to end the level is over too.
+    auto* c = character();
+    eng::PathMover* mover = c ? c->splineMove.get() : nullptr;
+    if (mover && mover->reachedEnd()) {
+      if (stoppedAt < 0) stoppedAt = eng::Time::time();
+      if (eng::Time::time() - stoppedAt > kEndPatience) {
+        stuck = "Stuck";
+        transcript_.note("the run reached the end of the path and nothing ended the level");
+        break;
+      }
+    }
+    pilot_.steer();
+    frame();
+    if (auto* c = character(); c && framesInRun_++ % kTrackEvery == 0) {
+      eng::Vec3 p = c->transform().position();
+      track_.push_back(TrackPoint{p.x, p.z, c->currentLevelCount});
+    }
+    for (GameState s : changes_)
+      if (s == GameState::Complete || s == GameState::Fail) {
+        end = s;
+        ended = true;
+      }
+    changes_.clear();
+  }
+  pilot_.liftFinger();
+  row.time = eng::Time::time() - started;
+  row.evolutionEnd = evolution();
+  row.result = ended ? stateName(end) : stuck;
+
+  // The end panels come up after their sequences; a person reads them, then goes on.
+  if (ended) {
+    const char* panel = end == GameState::Complete ? content::objects::kNextButton : content::objects::kFailPanel;
+    waitFor([&] { return shown(panel); }, kEndPatience);
+  }
+  row.coinsGained = coins() - coinsBefore;
+  transcript_.row(row);
+  writePicture(order, row);
+  return true;
+}
+
+void Session::writePicture(int order, const StageRow& row) {
+  if (opts_.svgDir.empty()) return;
+  StagePicture pic;
+  pic.title = "Stage " + std::to_string(row.stage) + ": " + row.name + " - " + row.result + " (evolution " +
+              std::to_string(row.evolutionStart) + " to " + std::to_string(row.evolutionEnd) + ")";
+  pic.result = row.result;
+  if (const eng::WaypointPath* path = pilot_.path()) {
+    for (float d = 0; d < path->length(); d += 1.0f) {
+      eng::Vec3 p = path->pointAt(d);
+      pic.path.push_back(TrackPoint{p.x, p.z, 0});
+    }
+    eng::Vec3 last = path->pointAt(path->length());
+    pic.path.push_back(TrackPoint{last.x, last.z, 0});
+  }
+  for (const auto& t : pilot_.things()) pic.items.push_back(PictureItem{t.position.x, t.position.z, t.kind, t.level});
+  pic.track = track_;
+  char name[64];
+  std::snprintf(name, sizeof name, "%02d-stage-%02d.svg", order, row.stage);
+  std::error_code ec;
+  std::filesystem::create_directories(opts_.svgDir, ec);
+  std::ofstream(opts_.svgDir / name) << renderSvg(pic);
+}
+
+SessionResult Session::run() {
+  SessionResult result;
+  const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene};
+  const bool started = startGame(content_, start, result.error, [&] {
+    std::string header = "insects sim: " + std::to_string(opts_.stages) + " stage" + (opts_.stages == 1 ? "" : "s") +
+                         ", seed " + std::to_string(opts_.seed) + ", pilot " + pilotStyleName(opts_.pilot) +
+                         ", scene " + opts_.scene + ", save " +
+                         (opts_.saveFile.empty() ? std::string("fresh (in memory)") : opts_.saveFile.string());
+    transcript_.sessionHeader(header);
+  });
+  if (!started) return result;
+  listen();
+  for (int i = 1; i <= opts_.stages; ++i) {
+    if (!playStage(i, result.error)) {
+      if (progress_) *progress_ << '\n';
+      return result;
+    }
+    if (i == opts_.stages) break;
+    // As the level-end buttons do: the scene loads again and plays the saved stage.
+    eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
+    frame();
+    listen();
+  }
+  if (!eng::Prefs::save()) {
+    result.error = "the save file " + opts_.saveFile.string() + " could not be written";
+    return result;
+  }
+  if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+  transcript_.footer();
+  result.ok = true;
+  result.rows = transcript_.rows();
+  return result;
+}
+
+}  // namespace
+
+SessionResult runSession(const content::Content& content, const SessionOptions& options, std::ostream& out,
+                         std::ostream* progress) {
+  Session s(content, options, out, progress);
+  return s.run();
+}
+
+}  // namespace drivers::sim

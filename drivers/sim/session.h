@@ -1,0 +1,40 @@
+#pragma once
+// A headless play session: the main scene is started from a save file, tap to play is pressed,
+// and an autopilot plays the stages through the real input path. After each stage ends the scene
+// is loaded again, as the level-end buttons do, so the next stage (or the retry) begins.
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "content/content_data.h"
+#include "drivers/sim/autopilot_style.h"
+#include "drivers/sim/transcript.h"
+
+namespace drivers::sim {
+
+struct SessionOptions {
+  int stages = 3;
+  std::filesystem::path saveFile;  // empty: a fresh save kept in memory only
+  uint32_t seed = 1;
+  bool quiet = false;
+  std::filesystem::path svgDir;  // empty: no pictures
+  PilotStyle pilot = PilotStyle::Good;
+  std::string scene = "InsectScene";
+  double stageTimeLimit = 240;  // game seconds before a stage counts as stuck
+};
+
+struct SessionResult {
+  bool ok = false;
+  std::string error;  // why the session could not run
+  std::vector<StageRow> rows;
+};
+
+// Plays the session, writing the transcript to `out`. `progress`, when given, receives a
+// progress line rewritten in place (for a terminal). The engine is reset first and left in the
+// session's final state.
+SessionResult runSession(const content::Content& content, const SessionOptions& options, std::ostream& out,
+                         std::ostream* progress = nullptr);
+
+}  // namespace drivers::sim

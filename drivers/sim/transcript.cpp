@@ -1,0 +1,80 @@
+#include "drivers/sim/transcript.h"
+
+#include <cstdio>
+
+namespace drivers::sim {
+
+std::string Transcript::formatState(const StateLine& l) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "  t=%8.2f  %-17s evolution %2d  bar %.2f  coins %d", l.time, l.state.c_str(),
+                l.evolution, static_cast<double>(l.bar), l.coins);
+  return buf;
+}
+
+std::string Transcript::tableHeader() {
+  return "stage  name                result    evo start  evo end  coins  game time\n"
+         "-----  ------------------  --------  ---------  -------  -----  ---------";
+}
+
+std::string Transcript::formatRow(const StageRow& r) {
+  char buf[200];
+  std::string name = r.name.size() > 18 ? r.name.substr(0, 18) : r.name;
+  std::snprintf(buf, sizeof buf, "%5d  %-18s  %-8s  %9d  %7d  %+5d  %8.2fs", r.stage, name.c_str(), r.result.c_str(),
+                r.evolutionStart, r.evolutionEnd, r.coinsGained, r.time);
+  return buf;
+}
+
+void Transcript::sessionHeader(const std::string& text) {
+  if (!quiet_) out_ << text << '\n';
+}
+
+void Transcript::stageHeader(int stage, const std::string& name) {
+  if (!quiet_) out_ << "\nstage " << stage << " (" << name << ")\n";
+}
+
+void Transcript::state(const StateLine& line) {
+  if (!quiet_) out_ << formatState(line) << '\n';
+}
+
+void Transcript::note(const std::string& text) {
+  if (!quiet_) out_ << "  " << text << '\n';
+}
+
+void Transcript::ensureTableHeader() {
+  if (headerShown_) return;
+  headerShown_ = true;
+  out_ << (quiet_ ? "" : "\n") << tableHeader() << '\n';
+}
+
+void Transcript::row(const StageRow& r) {
+  rows_.push_back(r);
+  // In the full transcript each row follows its stage; quiet mode prints one table.
+  if (!quiet_) {
+    out_ << "\n" << tableHeader() << '\n' << formatRow(r) << '\n';
+  } else {
+    ensureTableHeader();
+    out_ << formatRow(r) << '\n';
+  }
+}
+
+void Transcript::footer() {
+  int complete = 0, coins = 0;
+  double time = 0;
+  for (const auto& r : rows_) {
+    complete += r.result == "Complete";
+    coins += r.coinsGained;
+    time += r.time;
+  }
+  if (!quiet_) {
+    out_ << "\nsummary\n" << tableHeader() << '\n';
+    for (const auto& r : rows_) out_ << formatRow(r) << '\n';
+  } else {
+    ensureTableHeader();
+  }
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%d of %zu stages complete, %+d coins, %.2fs of game time", complete, rows_.size(),
+                coins, time);
+  out_ << buf << '\n';
+}
+
+}  // namespace drivers::sim

@@ -1,0 +1,28 @@
+#pragma once
+// The one way a driver (headless session, terminal game, window) starts the game: a clean
+// engine, the seeded generator, the save file opened, the scripted input emptied, the content's
+// scenes registered and the first scene loaded. The drivers differ only in what they do next.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/content_data.h"
+
+namespace drivers {
+
+struct StartOptions {
+  std::filesystem::path saveFile;  // empty: a fresh save kept in memory only
+  uint32_t seed = 1;
+  std::string scene = "InsectScene";
+};
+
+// Starts the game. False with `error` set when the save cannot be used or the scene is unknown.
+// `beforeLoad` runs once everything is ready, just before the scene loads (a driver writes its
+// header there). A damaged save that was moved aside is reported on stderr and the game starts
+// from defaults.
+bool startGame(const std::shared_ptr<const content::Content>& content, const StartOptions& options,
+               std::string& error, const std::function<void()>& beforeLoad = {});
+
+}  // namespace drivers

@@ -1,0 +1,168 @@
+// End-to-end sessions on the shipped content: the main scene is built from the data files, the
+// autopilot plays through the real input path, and the save file carries progress over.
+#include "drivers/sim/session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/content_loader.h"
+#include "support/shipped_content.h"
+#include "engine/engine.h"
+#include "engine/prefs/prefs_store.h"
+
+namespace {
+
+using namespace drivers::sim;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    save_ = std::filesystem::temp_directory_path() /
+            ("insects_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+    std::filesystem::remove(save_);
+  }
+  void TearDown() override {
+    eng::engine().reset();
+    std::filesystem::remove(save_);
+  }
+
+  SessionResult play(SessionOptions o, std::string* transcript = nullptr) {
+    std::ostringstream out;
+    SessionResult r = runSession(shipped(), o, out);
+    EXPECT_TRUE(r.ok) << r.error;
+    if (transcript) *transcript = out.str();
+    return r;
+  }
+  SessionOptions withSave(int stages) {
+    SessionOptions o;
+    o.stages = stages;
+    o.saveFile = save_;
+    o.quiet = true;
+    return o;
+  }
+  [[nodiscard]] int saved(std::string_view key) const { return eng::PrefsStore(save_).getInt(key, 0); }
+
+  std::filesystem::path save_;
+};
+
+TEST_F(SessionTest, FreshSaveCompletesTheFirstStageAndStoresTheNext) {
+  SessionResult r = play(withSave(1));
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].stage, 1);
+  EXPECT_EQ(r.rows[0].result, "Complete");
+  EXPECT_GT(r.rows[0].evolutionEnd, r.rows[0].evolutionStart);
+  EXPECT_GT(r.rows[0].coinsGained, 0);
+  ASSERT_TRUE(std::filesystem::exists(save_));
+  EXPECT_EQ(saved("InsectScene"), 1);
+  EXPECT_EQ(saved("Coin"), r.rows[0].coinsStart + r.rows[0].coinsGained);
+}
+
+TEST_F(SessionTest, SecondRunContinuesFromTheSave) {
+  SessionResult first = play(withSave(1));
+  ASSERT_EQ(first.rows.size(), 1u);
+  SessionResult second = play(withSave(1));
+  ASSERT_EQ(second.rows.size(), 1u);
+  EXPECT_EQ(second.rows[0].stage, 2);
+  EXPECT_EQ(second.rows[0].coinsStart, first.rows[0].coinsStart + first.rows[0].coinsGained);
+  EXPECT_EQ(saved("InsectScene"), second.rows[0].result == "Complete" ? 2 : 1);
+}
+
+TEST_F(SessionTest, DamagedSaveIsKeptAsideAndTheSessionStartsFresh) {
+  {
+    std::ofstream(save_) << "{not json";
+  }
+  auto aside = save_;
+  aside += ".damaged";
+  std::filesystem::remove(aside);
+  SessionResult r = play(withSave(1));
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].stage, 1);
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  std::ifstream in(aside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{not json");
+  EXPECT_EQ(saved("InsectScene"), r.rows[0].result == "Complete" ? 1 : 0);
+  std::filesystem::remove(aside);
+}
+
+TEST_F(SessionTest, SteeringIntoEverythingBiggerFails) {
+  SessionOptions o = withSave(1);
+  o.pilot = PilotStyle::Careless;
+  SessionResult r = play(o);
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].result, "Fail");
+  EXPECT_EQ(r.rows[0].evolutionEnd, 0);
+  EXPECT_EQ(saved("InsectScene"), 0) << "a failed stage is played again";
+}
+
+TEST_F(SessionTest, SameSeedPrintsTheSameTranscript) {
+  SessionOptions o;
+  o.stages = 2;
+  o.seed = 7;
+  std::string a, b;
+  play(o, &a);
+  play(o, &b);
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(SessionTest, TranscriptShowsEveryStateChangeAndTheTable) {
+  SessionOptions o;
+  o.stages = 1;
+  std::string text;
+  play(o, &text);
+  for (const char* line : {"Home", "Gameplay", "Complete"}) EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_NE(text.find(Transcript::tableHeader()), std::string::npos);
+  EXPECT_NE(text.find("1 of 1 stages complete"), std::string::npos);
+}
+
+TEST_F(SessionTest, PicturesOnePerStage) {
+  auto dir = std::filesystem::temp_directory_path() / "insects_session_svg";
+  std::filesystem::remove_all(dir);
+  SessionOptions o;
+  o.stages = 2;
+  o.svgDir = dir;
+  SessionResult r = play(o);
+  ASSERT_EQ(r.rows.size(), 2u);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.path().extension() == ".svg";
+  EXPECT_EQ(files, 2);
+  std::filesystem::remove_all(dir);
+}
+
+// The shipped stages play like a real game's: steering well grows the insect and eats several
+// steps of the staircase, running straight through wins the first stage, and steering into
+// what is bigger loses evolution.
+TEST_F(SessionTest, ShippedStagesAreBalanced) {
+  SessionOptions good;
+  good.stages = static_cast<int>(shipped().stages.size());
+  good.quiet = true;
+  SessionResult r = play(good);
+  ASSERT_EQ(r.rows.size(), shipped().stages.size());
+  for (const auto& row : r.rows) {
+    SCOPED_TRACE("stage " + std::to_string(row.stage));
+    EXPECT_EQ(row.result, "Complete");
+    EXPECT_GT(row.evolutionEnd, row.evolutionStart + 1);
+    EXPECT_GE(row.coinsGained, 3);
+  }
+
+  SessionOptions beginner;
+  beginner.stages = 1;
+  beginner.pilot = PilotStyle::Idle;
+  SessionResult b = play(beginner);
+  ASSERT_EQ(b.rows.size(), 1u);
+  EXPECT_EQ(b.rows[0].result, "Complete");
+
+  SessionOptions careless = withSave(3);
+  careless.pilot = PilotStyle::Careless;
+  SessionResult c = play(careless);
+  for (const auto& row : c.rows) {
+    SCOPED_TRACE("stage " + std::to_string(row.stage));
+    EXPECT_EQ(row.result, "Fail");
+    EXPECT_LT(row.evolutionEnd, row.evolutionStart);
+  }
+}
+
+}  // namespace
