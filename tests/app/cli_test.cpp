@@ -69,7 +69,7 @@ TEST(Cli, EmbeddedContentMatchesTheDataFiles) {
 }
 
 TEST(Cli, DamagedContentFileStopsWithItsNameAndPlace) {
-  auto dir = std::filesystem::temp_directory_path() / "insects_cli_damaged";
+  auto dir = std::filesystem::temp_directory_path() / ("insects_cli_damaged_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   for (auto name : content::kContentFiles)

@@ -1,6 +1,7 @@
 #include "content/content_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -184,7 +185,7 @@ TEST(ContentLoader, MissingFileIsNamed) {
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.error, "data/catalogues.json: the file is missing");
 
-  auto dir = std::filesystem::temp_directory_path() / "insects_content_missing";
+  auto dir = std::filesystem::temp_directory_path() / ("insects_content_missing_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   for (const auto& f : shippedFiles())

@@ -3,6 +3,7 @@
 #include "drivers/sim/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -119,7 +120,7 @@ TEST_F(SessionTest, TranscriptShowsEveryStateChangeAndTheTable) {
 }
 
 TEST_F(SessionTest, PicturesOnePerStage) {
-  auto dir = std::filesystem::temp_directory_path() / "insects_session_svg";
+  auto dir = std::filesystem::temp_directory_path() / ("insects_session_svg_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   SessionOptions o;
   o.stages = 2;
