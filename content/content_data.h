@@ -93,12 +93,52 @@ struct StageDef {
   std::string sky;
 };
 
+// race.json: the race scene. Every racer runs its own lane, a copy of the track's centre path
+// moved sideways by `lane`; the player's lane is the centre (lane 0), and the player's insect
+// slides up to 6 either side of it, where the pads, hurdles and skulls lie.
+struct RaceRacerDef {
+  std::string name;
+  float speed = 15;  // units per second along its lane
+  float lane = 9;    // sideways offset of its lane from the centre path
+  Shape shape = Shape::Capsule;
+  float size = 1.5f;
+  Colour colour;
+};
+
+// Something on the player's lane: `at` along the centre path, `side` across it.
+struct RaceItemDef {
+  float at = 0;
+  float side = 0;
+};
+
+struct RacePowerDef {
+  float at = 0;
+  float side = 0;
+  std::vector<int> disarms;  // indices into the track's hurdles
+};
+
+struct RaceTrackDef {
+  std::string name;
+  std::vector<GroundPoint> path;  // the centre path's anchors
+  float finishAt = 0;             // the finish line, along the centre path
+  std::vector<RaceRacerDef> racers;
+  std::vector<RaceItemDef> boosts, hurdles, skulls;
+  RacePowerDef power;
+};
+
+struct RaceDef {
+  float playerSpeed = 14;  // the player's racer, units per second
+  float tiltEase = 10;     // how fast the sliding insect levels out
+  std::vector<RaceTrackDef> tracks;
+};
+
 struct Content {
   StartValues start;
   std::vector<ModelDef> models;  // by level: models[i].level == i + 1
   Catalogues catalogues;
   std::string resourcePath = "Stages/Stage";  // the stage templates are named this + index
   std::vector<StageDef> stages;
+  RaceDef race;
 };
 
 [[nodiscard]] const char* levelTypeName(game::LevelType t);

@@ -273,6 +273,98 @@ void readStages(const Node& root, Content& c, const std::string& catalogueFile) 
   if (c.stages.size() < 5) list.fail("at least 5 stages are needed (has " + std::to_string(c.stages.size()) + ")");
 }
 
+// --- race.json -------------------------------------------------------------------------------
+
+// How far the player's insect slides either side of its lane, and how far from the centre a
+// computer racer's lane must lie so it never runs over the player's pads.
+constexpr float kRaceSlide = 6;
+constexpr float kRaceLaneClear = 8;
+
+float readRaceAt(const Node& n, float limit, const char* what) {
+  float v = n.asFloat();
+  if (!(v > 0) || v >= limit) {
+    std::ostringstream os;
+    os << what << " must lie between 0 and " << limit << " along the path";
+    n.fail(os.str());
+  }
+  return v;
+}
+
+float readRaceSide(const Node& n) {
+  float v = n.asFloat();
+  if (v < -kRaceSlide || v > kRaceSlide) n.fail("must lie within -6 to 6 of the player's lane");
+  return v;
+}
+
+std::vector<RaceItemDef> readRaceItems(const Node& list, float finishAt, const char* what) {
+  std::vector<RaceItemDef> out;
+  for (const Node& i : list.items()) {
+    i.expectObject({"at", "side"});
+    out.push_back(RaceItemDef{readRaceAt(i.at("at"), finishAt, what), readRaceSide(i.at("side"))});
+  }
+  if (out.empty()) list.fail(std::string("a track needs at least one ") + what);
+  return out;
+}
+
+RaceTrackDef readRaceTrack(const Node& t) {
+  t.expectObject({"name", "path", "finishAt", "racers", "boosts", "power", "hurdles", "skulls"});
+  RaceTrackDef d;
+  d.name = t.at("name").asString();
+  d.path = readPath(t.at("path"));
+  const float length = pathLength(d.path);
+  Node finish = t.at("finishAt");
+  d.finishAt = finish.asFloat();
+  if (!(d.finishAt > 20) || d.finishAt > length - 20) {
+    std::ostringstream os;
+    os << "the finish must lie between 20 and " << length - 20 << " (the path is " << length
+       << " long and the podium needs 20 behind the finish)";
+    finish.fail(os.str());
+  }
+  Node racers = t.at("racers");
+  for (const Node& r : racers.items()) {
+    r.expectObject({"name", "speed", "lane", "shape", "size", "colour"});
+    RaceRacerDef rd;
+    rd.name = r.at("name").asString();
+    rd.speed = readPositive(r.at("speed"));
+    Node lane = r.at("lane");
+    rd.lane = lane.asFloat();
+    if (std::fabs(rd.lane) < kRaceLaneClear) lane.fail("a computer racer's lane must lie at least 8 from the centre");
+    for (const auto& other : d.racers)
+      if (std::fabs(other.lane - rd.lane) < 2) lane.fail("two racers cannot share a lane (" + other.name + ")");
+    rd.shape = readShape(r.at("shape"));
+    rd.size = readPositive(r.at("size"));
+    rd.colour = readColour(r.at("colour"));
+    d.racers.push_back(rd);
+  }
+  if (d.racers.size() < 3)
+    racers.fail("a track needs at least three computer racers (has " + std::to_string(d.racers.size()) + ")");
+  d.boosts = readRaceItems(t.at("boosts"), d.finishAt, "boost pad");
+  d.hurdles = readRaceItems(t.at("hurdles"), d.finishAt, "hurdle");
+  d.skulls = readRaceItems(t.at("skulls"), d.finishAt, "skull");
+  Node power = t.at("power");
+  power.expectObject({"at", "side", "disarms"});
+  d.power.at = readRaceAt(power.at("at"), d.finishAt, "the power pad");
+  d.power.side = readRaceSide(power.at("side"));
+  for (const Node& i : power.at("disarms").items()) {
+    int k = i.asInt();
+    if (k < 0 || k >= static_cast<int>(d.hurdles.size()))
+      i.fail("no hurdle " + std::to_string(k) + " on this track (it has " + std::to_string(d.hurdles.size()) + ")");
+    d.power.disarms.push_back(k);
+  }
+  return d;
+}
+
+RaceDef readRace(const Node& root) {
+  root.expectObject({"playerSpeed", "tiltEase", "tracks"});
+  RaceDef r;
+  r.playerSpeed = readPositive(root.at("playerSpeed"));
+  r.tiltEase = readPositive(root.at("tiltEase"));
+  Node list = root.at("tracks");
+  for (const Node& t : list.items()) r.tracks.push_back(readRaceTrack(t));
+  if (r.tracks.size() < 3) list.fail("at least 3 race tracks are needed (has " + std::to_string(r.tracks.size()) + ")");
+  return r;
+}
+
 }  // namespace
 
 LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_view origin) {
@@ -297,6 +389,7 @@ LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_v
     c.models = readModels(Node(docs["models.json"], display("models.json")));
     c.catalogues = readCatalogues(Node(docs["catalogues.json"], display("catalogues.json")));
     readStages(Node(docs["stages.json"], display("stages.json")), c, display("catalogues.json"));
+    c.race = readRace(Node(docs["race.json"], display("race.json")));
     result.content = std::move(c);
   } catch (const ContentError& e) {
     result.error = e.what();

@@ -77,8 +77,6 @@ void MediationManager::Showreardedad(std::function<void()> reward) {
   CallBridge("showReward");
 }
 
-void MediationManager::ShowIntersitial() { CallBridge("ShowIntersitial"); }
-
 void MediationManager::OnRewardEarned() {
   eng::Debug::log("Reward earned!");
   // Taken out first: the callback may ask for the next rewarded video.

@@ -57,8 +57,6 @@ class MediationManager : public eng::Behaviour {
   // Replaces the pending callback (an earlier one is dropped), then asks the host to show a
   // rewarded video.
   void Showreardedad(std::function<void()> reward);
-  // Asks the host to show an interstitial advertisement (fire and forget).
-  void ShowIntersitial();
   // The host's reward message: runs the pending callback, if any, and clears it.
   void OnRewardEarned();
   void LoadAppOpen();

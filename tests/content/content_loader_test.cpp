@@ -139,7 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
                 [](json& j) { j["stages"] = json::array({j["stages"][0], j["stages"][1]}); },
                 "data/stages.json: /stages: at least 5 stages are needed (has 2)"},
         BadCase{"NotAnObject", "catalogues.json", [](json& j) { j = json::array(); },
-                "data/catalogues.json: /: expected an object, found an array"}),
+                "data/catalogues.json: /: expected an object, found an array"},
+        BadCase{"TooFewRaceTracks", "race.json", [](json& j) { j["tracks"].erase(0); },
+                "data/race.json: /tracks: at least 3 race tracks are needed (has 2)"},
+        BadCase{"TooFewRacers", "race.json", [](json& j) { j["tracks"][1]["racers"].erase(0); },
+                "data/race.json: /tracks/1/racers: a track needs at least three computer racers (has 2)"},
+        BadCase{"RacerOnThePlayersLane", "race.json", [](json& j) { j["tracks"][0]["racers"][2]["lane"] = 3; },
+                "data/race.json: /tracks/0/racers/2/lane: a computer racer's lane must lie at least 8 from the centre"},
+        BadCase{"PadOffThePlayersLane", "race.json", [](json& j) { j["tracks"][2]["boosts"][1]["side"] = 7; },
+                "data/race.json: /tracks/2/boosts/1/side: must lie within -6 to 6 of the player's lane"},
+        BadCase{"HurdlePastTheFinish", "race.json", [](json& j) { j["tracks"][0]["hurdles"][0]["at"] = 360; },
+                "data/race.json: /tracks/0/hurdles/0/at: hurdle must lie between 0 and 350"},
+        BadCase{"NoSkulls", "race.json", [](json& j) { j["tracks"][0]["skulls"] = json::array(); },
+                "data/race.json: /tracks/0/skulls: a track needs at least one skull"},
+        BadCase{"DisarmsAMissingHurdle", "race.json", [](json& j) { j["tracks"][1]["power"]["disarms"][0] = 9; },
+                "data/race.json: /tracks/1/power/disarms/0: no hurdle 9 on this track (it has 5)"},
+        BadCase{"FinishWithoutRoomForThePodium", "race.json", [](json& j) { j["tracks"][0]["finishAt"] = 5000; },
+                "data/race.json: /tracks/0/finishAt: the finish must lie between 20 and"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.what); });
 
 TEST(ContentLoader, SyntaxErrorNamesLineAndColumn) {
@@ -215,6 +231,21 @@ namespace {
 
 // A staircase that a well-grown insect could eat whole would never end its level: its top step
 // must stay above the highest evolution the stage can give.
+TEST(ShippedContent, EveryRaceTrackHasPadsHazardsAndAField) {
+  auto r = content::loadContentDir(INSECTS_DATA_DIR);
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& race = r.content->race;
+  ASSERT_GE(race.tracks.size(), 3u);
+  for (const auto& t : race.tracks) {
+    SCOPED_TRACE(t.name);
+    EXPECT_GE(t.racers.size(), 3u);
+    EXPECT_FALSE(t.boosts.empty());
+    EXPECT_FALSE(t.hurdles.empty());
+    EXPECT_FALSE(t.skulls.empty());
+    EXPECT_GT(t.power.at, 0);
+  }
+}
+
 TEST(ShippedContent, StaircasesEndEveryRun) {
   auto r = content::loadContentDir(INSECTS_DATA_DIR);
   ASSERT_TRUE(r.ok()) << r.error;
