@@ -67,6 +67,7 @@ void MediationManager::onDestroy() {
 void MediationManager::LoadBanner() { CallBridge("LoadBanner"); }
 void MediationManager::ShowBanner() { CallBridge("ShowBanner"); }
 void MediationManager::LoadIntersitial() { CallBridge("LoadIntersitial"); }
+void MediationManager::ShowIntersitial() { CallBridge("ShowIntersitial"); }
 void MediationManager::loadrewarded() { CallBridge("loadReward"); }
 void MediationManager::LoadAppOpen() { CallBridge("LoadAppOpen"); }
 void MediationManager::ShowAppOpen() { CallBridge("ShowAppOpen"); }
