@@ -69,6 +69,7 @@ TEST(Cli, EmbeddedContentMatchesTheDataFiles) {
 }
 
 TEST(Cli, DamagedContentFileStopsWithItsNameAndPlace) {
+  // One directory per run: other builds of the suite may run at the same time.
   auto dir = std::filesystem::temp_directory_path() / ("insects_cli_damaged_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
