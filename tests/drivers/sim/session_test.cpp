@@ -22,7 +22,8 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     save_ = std::filesystem::temp_directory_path() /
-            ("insects_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+            ("insects_session_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     std::filesystem::remove(save_);
   }
   void TearDown() override {
