@@ -1,5 +1,6 @@
 #include "drivers/sim/session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "drivers/sim/autopilot.h"
 #include "drivers/sim/svg_writer.h"
 #include "drivers/startup.h"
+#include "drivers/whole_file.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/path/path_mover.h"
@@ -39,6 +41,9 @@ constexpr double kPatience = 10;
 constexpr double kEndPatience = 5;
 // Track samples for the pictures, in frames.
 constexpr int kTrackEvery = 6;
+// Progress is saved at every stage end and at least this often in real time, so a kill loses at
+// most this much of a stage in play.
+constexpr std::chrono::milliseconds kSaveEvery{250};
 
 class Session {
  public:
@@ -69,7 +74,9 @@ class Session {
   template <class F>
   bool waitFor(F done, double seconds);
   bool playStage(int order, std::string& error);
-  void writePicture(int order, const StageRow& row);
+  bool writePicture(int order, const StageRow& row, std::string& error);
+  // Saves when the last save is older than kSaveEvery of real time (and something changed).
+  bool saveIfDue(std::string& error);
   void showProgress(int order, const std::string& what);
 
   std::shared_ptr<const content::Content> content_;
@@ -80,6 +87,7 @@ class Session {
   std::vector<GameState> changes_;  // announced since the last look
   std::vector<TrackPoint> track_;
   int framesInRun_ = 0;
+  std::chrono::steady_clock::time_point nextSave_{};
   struct Tokens {
     eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0;
   } tokens_;
@@ -214,6 +222,7 @@ bool Session::playStage(int order, std::string& error) {
     }
     pilot_.steer();
     frame();
+    if (!saveIfDue(error)) return false;
     if (auto* c = character(); c && framesInRun_++ % kTrackEvery == 0) {
       eng::Vec3 p = c->transform().position();
       track_.push_back(TrackPoint{p.x, p.z, c->currentLevelCount});
@@ -236,13 +245,23 @@ bool Session::playStage(int order, std::string& error) {
     waitFor([&] { return shown(panel); }, kEndPatience);
   }
   row.coinsGained = coins() - coinsBefore;
+  // On disk before the transcript says the stage is over: a kill after the row loses nothing of it.
+  if (!saveGame(error)) return false;
+  nextSave_ = std::chrono::steady_clock::now() + kSaveEvery;
   transcript_.row(row);
-  writePicture(order, row);
-  return true;
+  reportSaveWarnings(std::cerr);
+  return writePicture(order, row, error);
 }
 
-void Session::writePicture(int order, const StageRow& row) {
-  if (opts_.svgDir.empty()) return;
+bool Session::saveIfDue(std::string& error) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextSave_) return true;
+  nextSave_ = now + kSaveEvery;
+  return saveGame(error);
+}
+
+bool Session::writePicture(int order, const StageRow& row, std::string& error) {
+  if (opts_.svgDir.empty()) return true;
   StagePicture pic;
   pic.title = "Stage " + std::to_string(row.stage) + ": " + row.name + " - " + row.result + " (evolution " +
               std::to_string(row.evolutionStart) + " to " + std::to_string(row.evolutionEnd) + ")";
@@ -259,13 +278,25 @@ void Session::writePicture(int order, const StageRow& row) {
   pic.track = track_;
   char name[64];
   std::snprintf(name, sizeof name, "%02d-stage-%02d.svg", order, row.stage);
-  std::error_code ec;
-  std::filesystem::create_directories(opts_.svgDir, ec);
-  std::ofstream(opts_.svgDir / name) << renderSvg(pic);
+  std::string why;
+  if (!writeWholeFile(opts_.svgDir / name, renderSvg(pic), why)) {
+    error = "the picture of stage " + std::to_string(row.stage) + " could not be written: " + why;
+    return false;
+  }
+  return true;
 }
 
 SessionResult Session::run() {
   SessionResult result;
+  // Every path is checked before anything plays: a session that could not keep its pictures or its
+  // progress is refused at once, not found out at the end.
+  if (!opts_.svgDir.empty()) {
+    std::string why;
+    if (!checkWritableFolder(opts_.svgDir, why)) {
+      result.error = "pictures cannot be written: " + why;
+      return result;
+    }
+  }
   const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene};
   const bool started = startGame(content_, start, result.error, [&] {
     std::string header = "insects sim: " + std::to_string(opts_.stages) + " stage" + (opts_.stages == 1 ? "" : "s") +
@@ -275,6 +306,7 @@ SessionResult Session::run() {
     transcript_.sessionHeader(header);
   });
   if (!started) return result;
+  nextSave_ = std::chrono::steady_clock::now() + kSaveEvery;
   listen();
   for (int i = 1; i <= opts_.stages; ++i) {
     if (!playStage(i, result.error)) {
@@ -287,10 +319,8 @@ SessionResult Session::run() {
     frame();
     listen();
   }
-  if (!eng::Prefs::save()) {
-    result.error = "the save file " + opts_.saveFile.string() + " could not be written";
-    return result;
-  }
+  if (!saveGame(result.error)) return result;
+  reportSaveWarnings(std::cerr);
   if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   transcript_.footer();
   result.ok = true;

@@ -340,6 +340,29 @@ bool PrefsStore::save() {
   return true;
 }
 
+bool PrefsStore::checkWritable(std::string& error) const {
+  if (path_.empty()) return true;
+  if (saveBlocked_) {
+    error = quoted(path_) + " could not be read at load, so nothing will be saved over it";
+    return false;
+  }
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = quoted(path_) + " is a folder";
+    return false;
+  }
+  fs::path tmp = path_;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    error = "cannot create " + quoted(tmp) + ": " + errnoText(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(tmp.c_str());
+  return true;
+}
+
 bool PrefsStore::saveFailed(std::string why) {
   saveError_ = std::move(why);
   ++saveFailures_;

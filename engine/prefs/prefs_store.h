@@ -48,6 +48,11 @@ class PrefsStore {
   // Removes every value; the file follows on the next save().
   void deleteAll();
 
+  // Whether save() could write the file now: creates and removes the temporary file a save would
+  // write beside it. False with `error` naming the file and the system's reason. Lets a driver
+  // refuse to start play whose progress could not be kept.
+  bool checkWritable(std::string& error) const;
+
   // Writes every value to the file. Returns false (and logs why) when the file was not replaced; the
   // values stay in memory and the next save() tries again. Succeeds at once when nothing changed
   // since the last load or save.
