@@ -72,8 +72,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   sim->add_option("--pilot", pilot, "How the autopilot plays: good, careless or idle")
       ->check(CLI::IsMember({"good", "careless", "idle"}))
       ->capture_default_str();
-  sim->add_option("--scene", opts.scene, "Scene to play: InsectScene or LizardScene")
-      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+  sim->add_option("--scene", opts.scene, "Scene to play: InsectScene, LizardScene or Race (races alone; --stages counts races)")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
       ->capture_default_str();
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
@@ -82,8 +82,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   CLI::App* play = app.add_subcommand("play", "Play in this terminal: arrows or a/d steer, space plays on, q quits");
   play->add_option("--save", playSave, "Save file to start from and leave behind (default: a fresh save in memory)");
   play->add_option("--seed", playOpts.seed, "Seed of the game's random generator")->capture_default_str();
-  play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene or LizardScene")
-      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+  play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene, LizardScene or Race")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
       ->capture_default_str();
   play->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 

@@ -1,15 +1,12 @@
 #pragma once
-// The race scene (build index 3): the race's managers, its panels and coin overlay, the insects
-// the player's racer can wear, and one track per entry of race.json, each with the player's
-// racer on the centre lane, the computer racers on lanes of their own, the pads, hurdles and
-// skulls, the standings and the finish with its podium.
-#include <memory>
+// The race scene (build index 3) as its list of builders.
+#include <vector>
 
-#include "content/content_data.h"
+#include "content/scene_build.h"
 
 namespace content {
 
-// Builds the race into the scene being loaded.
-void buildRaceScene(const std::shared_ptr<const Content>& content);
+// The builders of the race scene, in build order.
+[[nodiscard]] const std::vector<SceneBuilder>& raceSceneBuilders();
 
 }  // namespace content

@@ -18,6 +18,8 @@ class PathMover;
 class VirtualCamera;
 }  // namespace eng
 namespace game {
+class RaceInsect;
+class RaceUIManager;
 class CoinsManager;
 class LevelManager;
 class Levelprogression;
@@ -60,6 +62,13 @@ struct UiParts {
   eng::GameObject* cashContainer = nullptr;
 };
 
+// The race scene's screen and the insects its racer can wear.
+struct RaceParts {
+  game::RaceUIManager* ui = nullptr;
+  eng::GameObject* loading = nullptr;
+  game::RaceInsect* dress = nullptr;
+};
+
 struct SceneBuild {
   SceneBuild(const Content& c, SceneFlavour f) : content(c), flavour(std::move(f)) {}
 
@@ -82,6 +91,7 @@ struct SceneBuild {
   game::Levelprogression* progression = nullptr;
   game::CoinsManager* wallet = nullptr;
   game::UIManager* uiManager = nullptr;
+  RaceParts race;
 };
 
 using SceneBuilder = std::function<void(SceneBuild&)>;

@@ -1,6 +1,8 @@
 #include "content/scene_table.h"
 
 #include "content/main_scene.h"
+#include "content/race_objects.h"
+#include "content/race_scene.h"
 #include "content/scene_objects.h"
 #include "game/flow/pref_keys.h"
 
@@ -10,6 +12,7 @@ const std::vector<SceneEntry>& sceneTable() {
   static const std::vector<SceneEntry> table = {
       {objects::kInsectSceneIndex, std::string(game::SceneNames::InsectScene), mainSceneBuilders(), false},
       {objects::kLizardSceneIndex, std::string(game::SceneNames::LizardScene), mainSceneBuilders(), true},
+      {race_objects::kRaceSceneIndex, race_objects::kRaceSceneName, raceSceneBuilders(), false},
   };
   return table;
 }

@@ -1,8 +1,10 @@
 // The headless session on the shipped content: the real time of a 10-stage session from a fresh
-// save kept in memory (the transcript discarded), and the heap allocations per frame while a
+// save kept in memory (the transcript discarded), split into the game's share and the autopilot's
+// (`game_ms`, `pilot_ms`, per session; `x_real_time` is game seconds over real seconds), and the heap allocations per frame while a
 // stage runs under the autopilot, after the run has settled in.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -54,9 +56,12 @@ void BM_Session10Stages(benchmark::State& state) {
   opts.stages = 10;
   opts.quiet = true;  // and saveFile empty: a fresh save in memory
   int complete = 0;
-  double gameSeconds = 0;
+  double gameSeconds = 0, pilotSeconds = 0, realSeconds = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     drivers::sim::SessionResult r = drivers::sim::runSession(*c, opts, out);
+    realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    pilotSeconds += r.pilotSeconds;
     if (!r.ok) {
       state.SkipWithError(r.error.c_str());
       break;
@@ -69,8 +74,12 @@ void BM_Session10Stages(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(r);
   }
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["stages_complete"] = complete;
   state.counters["game_s"] = gameSeconds;
+  state.counters["pilot_ms"] = pilotSeconds / runs * 1e3;
+  state.counters["game_ms"] = (realSeconds - pilotSeconds) / runs * 1e3;
+  state.counters["x_real_time"] = realSeconds > 0 ? gameSeconds * runs / realSeconds : 0;
   eng::engine().reset();
 }
 BENCHMARK(BM_Session10Stages)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -122,12 +131,17 @@ void BM_SessionRunningStageFrame(benchmark::State& state) {
   // The game's frame and the pilot's finger (queued scripted input) are counted apart.
   uint64_t gameAllocs = 0, pilotAllocs = 0;
   int64_t frames = 0, framesAllocating = 0;
+  std::chrono::steady_clock::duration pilotTime{}, gameTime{};
   for (auto _ : state) {
     const uint64_t a0 = bench::allocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
     pilot.steer();
+    const auto t1 = std::chrono::steady_clock::now();
     const uint64_t a1 = bench::allocationCount();
     eng::engine().step(kFrame);
     const uint64_t a2 = bench::allocationCount();
+    gameTime += std::chrono::steady_clock::now() - t1;
+    pilotTime += t1 - t0;
     pilotAllocs += a1 - a0;
     gameAllocs += a2 - a1;
     framesAllocating += a2 != a1;
@@ -136,6 +150,8 @@ void BM_SessionRunningStageFrame(benchmark::State& state) {
   const double n = static_cast<double>(std::max<int64_t>(1, frames));
   state.counters["allocs_per_frame"] = static_cast<double>(gameAllocs) / n;
   state.counters["frames_allocating"] = static_cast<double>(framesAllocating) / n;
+  state.counters["pilot_us"] = std::chrono::duration<double, std::micro>(pilotTime).count() / n;
+  state.counters["game_us"] = std::chrono::duration<double, std::micro>(gameTime).count() / n;
   state.counters["pilot_allocs_per_frame"] = static_cast<double>(pilotAllocs) / n;
   state.counters["ended_early"] = ended ? 1 : 0;
   game::GameController::onLevelComplete.unsubscribe(complete);

@@ -112,7 +112,12 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
 
   events_.clear();
   eventThings_.clear();
-  for (const Thing& t : things_) {
+  // Things are sorted along the path: start a little before the first one not yet left behind
+  // (the test below decides, as ever).
+  const auto from = std::lower_bound(things_.begin(), things_.end(), distance - 1.3f,
+                                     [](const Thing& t, float d) { return t.at < d; });
+  for (auto it = from; it != things_.end(); ++it) {
+    const Thing& t = *it;
     float ahead = t.at - distance;
     if (ahead > kLookAhead) break;
     if (ahead < -0.3f || t.kind == ItemKind::Step) continue;
@@ -140,15 +145,27 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
 
   best_.assign(static_cast<size_t>(n), 0.0f);
   next_.assign(static_cast<size_t>(n), 0.0f);
+  window_.resize(static_cast<size_t>(n));
   for (size_t k = events_.size(); k-- > 0;) {
     const Event& e = events_[k];
-    int radius = k + 1 < events_.size()
-                     ? static_cast<int>((events_[k + 1].at - e.at) * perUnit / ((hi - lo) / static_cast<float>(n - 1)))
-                     : 0;
+    const bool last = k + 1 == events_.size();
+    int radius = !last ? static_cast<int>((events_[k + 1].at - e.at) * perUnit / ((hi - lo) / static_cast<float>(n - 1)))
+                       : 0;
+    radius = std::max(radius, 0);
+    // The best later total reachable from each place: the maximum of next_ over [i - radius,
+    // i + radius], kept as a sliding window (indices of falling values), so each place costs O(1).
+    size_t head = 0, tail = 0;
+    int pushed = 0;
     for (int i = 0; i < n; ++i) {
-      float later = k + 1 < events_.size() ? -1e9f : 0.0f;
-      if (k + 1 < events_.size())
-        for (int j = std::max(0, i - radius); j <= std::min(n - 1, i + radius); ++j) later = std::max(later, next_[j]);
+      float later = 0.0f;
+      if (!last) {
+        for (const int top = std::min(n - 1, i + radius); pushed <= top; ++pushed) {
+          while (tail > head && next_[static_cast<size_t>(window_[tail - 1])] <= next_[static_cast<size_t>(pushed)]) --tail;
+          window_[tail++] = pushed;
+        }
+        while (window_[head] < i - radius) ++head;
+        later = next_[static_cast<size_t>(window_[head])];
+      }
       best_[static_cast<size_t>(i)] = gain(e, place(i)) + later;
     }
     std::swap(best_, next_);

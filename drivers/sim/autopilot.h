@@ -66,6 +66,7 @@ class Autopilot {
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;
   mutable std::vector<float> best_, next_;
+  mutable std::vector<int> window_;
   eng::Ref<VANTORIX::CharacterController3::CharacterController> character_;
   eng::Ref<eng::PathMover> mover_;
   eng::Ref<eng::WaypointPath> path_;

@@ -10,6 +10,8 @@
 
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/race_run.h"
+#include "content/race_objects.h"
 #include "drivers/sim/svg_writer.h"
 #include "drivers/startup.h"
 #include "drivers/whole_file.h"
@@ -59,6 +61,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   SessionResult run();
+  // Saves and closes the transcript.
+  SessionResult& finish(SessionResult& result);
 
  private:
   void listen();
@@ -88,6 +92,7 @@ class Session {
   std::vector<TrackPoint> track_;
   int framesInRun_ = 0;
   std::chrono::steady_clock::time_point nextSave_{};
+  std::chrono::steady_clock::duration pilotTime_{};
   struct Tokens {
     eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0;
   } tokens_;
@@ -220,7 +225,9 @@ bool Session::playStage(int order, std::string& error) {
         break;
       }
     }
+    const auto steerStart = std::chrono::steady_clock::now();
     pilot_.steer();
+    pilotTime_ += std::chrono::steady_clock::now() - steerStart;
     frame();
     if (!saveIfDue(error)) return false;
     if (auto* c = character(); c && framesInRun_++ % kTrackEvery == 0) {
@@ -304,9 +311,27 @@ SessionResult Session::run() {
                          ", scene " + opts_.scene + ", save " +
                          (opts_.saveFile.empty() ? std::string("fresh (in memory)") : opts_.saveFile.string());
     transcript_.sessionHeader(header);
+    // Reached from the main game, the race runs with the debug log off (the character switches
+    // it off); played alone it is switched off here, so the transcript reads the same.
+    if (opts_.scene == content::race_objects::kRaceSceneName) eng::Debug::setEnabled(false);
   });
   if (!started) return result;
   nextSave_ = std::chrono::steady_clock::now() + kSaveEvery;
+  if (opts_.scene == content::race_objects::kRaceSceneName) {
+    // Races alone: each race's end panel leads into the next one (the next track after a win,
+    // the same again after a fail).
+    RaceRun race(*content_, transcript_, opts_.pilot, opts_.stageTimeLimit);
+    for (int i = 1; i <= opts_.stages; ++i) {
+      showProgress(i, "race");
+      RaceOutcome outcome;
+      if (!race.play(RaceExit::Stay, outcome, result.error)) {
+        if (progress_) *progress_ << '\n';
+        return result;
+      }
+      frame();
+    }
+    return finish(result);
+  }
   listen();
   for (int i = 1; i <= opts_.stages; ++i) {
     if (!playStage(i, result.error)) {
@@ -319,10 +344,15 @@ SessionResult Session::run() {
     frame();
     listen();
   }
+  return finish(result);
+}
+
+SessionResult& Session::finish(SessionResult& result) {
   if (!saveGame(result.error)) return result;
   reportSaveWarnings(std::cerr);
   if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   transcript_.footer();
+  result.pilotSeconds = std::chrono::duration<double>(pilotTime_).count();
   result.ok = true;
   result.rows = transcript_.rows();
   return result;

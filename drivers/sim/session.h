@@ -29,6 +29,8 @@ struct SessionResult {
   bool ok = false;
   std::string error;  // why the session could not run
   std::vector<StageRow> rows;
+  // Real time spent in the autopilot's steering (the rest of a session's time is the game's).
+  double pilotSeconds = 0;
 };
 
 // Plays the session, writing the transcript to `out`. `progress`, when given, receives a

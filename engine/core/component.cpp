@@ -4,7 +4,7 @@
 
 namespace eng {
 
-Component::Component(const Component& o) : Object(o), receivesFrames_(o.receivesFrames_), enabled_(o.enabled_) {}
+Component::Component(const Component& o) : Object(o), receivesFrames_(o.receivesFrames_), serviceKind_(o.serviceKind_), enabled_(o.enabled_) {}
 
 // Out of line so a file that includes only component.h still links.
 Transform& Component::transform() const { return go_->transform(); }

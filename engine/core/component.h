@@ -2,10 +2,12 @@
 // Components belong to one scene object. Their hooks run only while the object is active in the
 // hierarchy and the component is enabled (creation runs regardless of the enabled flag).
 // Only behaviours take part in the per-frame hooks (fixed step, update, late update).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -21,8 +23,16 @@ struct Collision;
 class Engine;
 
 // Declares the copy used when a template is instantiated. Every concrete component needs it.
-#define ENG_COMPONENT(Type) \
-  std::unique_ptr<::eng::Component> clone() const override { return std::make_unique<Type>(*this); }
+// It also gives the type a key of its own, so a look-up of a final component type compares keys
+// instead of casting.
+#define ENG_COMPONENT(Type)                                                                          \
+  std::unique_ptr<::eng::Component> clone() const override { return std::make_unique<Type>(*this); } \
+  using EngComponentSelf = Type;                                                                     \
+  static const void* engTypeKey() {                                                                  \
+    static const char key = 0;                                                                       \
+    return &key;                                                                                     \
+  }                                                                                                  \
+  const void* typeKey() const override { return engTypeKey(); }
 
 class Component : public Object {
  public:
@@ -68,6 +78,8 @@ class Component : public Object {
   virtual void onTriggerExit2D(Collider2D&) {}
 
   virtual std::unique_ptr<Component> clone() const { return nullptr; }
+  // The key of the concrete type when it declares ENG_COMPONENT (null otherwise).
+  [[nodiscard]] virtual const void* typeKey() const { return nullptr; }
 
   // Routines run while the object is active; disabling only this component does not stop them.
   RoutineHandle startCoroutine(Routine r);
@@ -87,10 +99,14 @@ class Component : public Object {
   bool receiveMessage(std::string_view name, std::string_view arg);
 
   [[nodiscard]] bool receivesFrameHooks() const { return receivesFrames_; }
+  // Set by an engine service's base class (0 for every other component), so the service can
+  // recognise its own components on an object without a dynamic cast.
+  [[nodiscard]] uint8_t serviceKind() const { return serviceKind_; }
   [[nodiscard]] bool hasStarted() const { return started_; }
 
  protected:
   bool receivesFrames_ = false;
+  uint8_t serviceKind_ = 0;
 
  private:
   friend class Engine;
@@ -105,6 +121,21 @@ class Component : public Object {
   int frameSlot_ = -1;
   std::vector<std::pair<std::string, std::function<void(std::string_view)>>> messages_;
 };
+
+namespace detail {
+// `c` as a T, or null. A final T that declares ENG_COMPONENT itself is recognised by its type key.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_final_v<T> && requires { typename T::EngComponentSelf; }) {
+    if constexpr (std::is_same_v<typename T::EngComponentSelf, T>)
+      return c->typeKey() == T::engTypeKey() ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
 
 // A component with per-frame hooks.
 class Behaviour : public Component {

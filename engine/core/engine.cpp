@@ -67,6 +67,47 @@ void Engine::moveRootTo(GameObject* go, int sceneHandle) {
   for (Transform* c : go->transform_->children_) moveRootTo(&c->gameObject(), sceneHandle);
 }
 
+void Engine::indexName(GameObject* go) { byName_[go->name_].push_back(go); }
+
+void Engine::unindexName(GameObject* go) {
+  auto it = byName_.find(std::string_view(go->name_));
+  if (it == byName_.end()) return;
+  std::erase(it->second, go);
+  // The entry stays (empty) so the name's next object allocates nothing here.
+}
+
+namespace {
+// Sibling indices from the scene down: ordered like the hierarchy walk (scenes by handle, then
+// depth first, a parent before its children).
+void hierarchyPath(const GameObject& g, std::vector<int>& out) {
+  out.clear();
+  for (const Transform* t = &g.transform(); t; t = t->parent()) out.push_back(t->getSiblingIndex());
+  out.push_back(g.sceneHandle());
+  std::reverse(out.begin(), out.end());
+}
+}  // namespace
+
+// The first active object of that name in hierarchy order, as the walk over every loaded scene
+// would find it.
+GameObject* Engine::findByName(std::string_view name) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  GameObject* best = nullptr;
+  for (GameObject* g : it->second) {
+    if (g->destroying_ || !g->activeInHierarchy()) continue;
+    SceneData* s = scene(g->scene_);
+    if (!s || !s->live) continue;
+    if (!best) {
+      best = g;
+      continue;
+    }
+    hierarchyPath(*g, pathA_);
+    hierarchyPath(*best, pathB_);
+    if (std::lexicographical_compare(pathA_.begin(), pathA_.end(), pathB_.begin(), pathB_.end())) best = g;
+  }
+  return best;
+}
+
 void Engine::keepAcrossLoads(GameObject* go) {
   if (go->transform_->inDestroyedSubtree()) {
     Debug::logWarning("dontDestroyOnLoad: '" + go->name() + "' is being destroyed and cannot be kept");
@@ -852,6 +893,7 @@ void Engine::reset() {
     }
   scenes_.clear();
   sceneDefs_.clear();
+  changedTransforms_.clear();
   frameList_.clear();
   frameListDirty_ = false;
   pendingStarts_.clear();

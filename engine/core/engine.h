@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -77,6 +79,16 @@ class Engine {
   };
   GameObject* instantiate(const GameObject& original, Transform* parent, const Placement* at);
   void moveRootTo(GameObject* go, int sceneHandle);
+  // Every object by name (kept by GameObject as objects are made, renamed and deleted), so a
+  // look-up by name visits only the objects of that name.
+  void indexName(GameObject* go);
+  void unindexName(GameObject* go);
+  GameObject* findByName(std::string_view name);
+  // Watched transforms whose world placement changed, each once until its consumer (the one
+  // service that watches transforms) takes it and clears its queued mark. Entries are handles:
+  // a destroyed transform reads as empty.
+  void queueChangedTransform(Transform& t) { changedTransforms_.emplace_back(&t); }
+  std::vector<Ref<Transform>>& changedTransforms() { return changedTransforms_; }
 
   RoutineHandle startRoutine(Component* owner, Routine r);
   RoutineHandle startRoutineOn(ObjectId owner, Routine r);
@@ -186,6 +198,13 @@ class Engine {
   std::vector<Ref<Object>> destroyBatch_;
   std::vector<PendingLoad> pendingLoads_;
   std::vector<System*> systems_;
+  std::vector<Ref<Transform>> changedTransforms_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+  std::vector<int> pathA_, pathB_;  // scratch for ordering look-up results
 };
 
 inline Engine& engine() { return Engine::get(); }

@@ -5,8 +5,17 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), scene_(scene) {}
-GameObject::~GameObject() = default;
+GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), scene_(scene) {
+  engine().indexName(this);
+}
+GameObject::~GameObject() { engine().unindexName(this); }
+
+void GameObject::setName(std::string n) {
+  if (n == name_) return;
+  engine().unindexName(this);
+  name_ = std::move(n);
+  engine().indexName(this);
+}
 
 GameObject* GameObject::create(std::string name, Transform* parent) {
   Engine& e = engine();
@@ -85,15 +94,7 @@ bool GameObject::sendMessage(std::string_view message, std::string_view arg) {
   return any;
 }
 
-GameObject* GameObject::find(std::string_view name) {
-  GameObject* found = nullptr;
-  engine().forEach(
-      [&](GameObject& g) {
-        if (!found && g.name_ == name && !g.destroying_) found = &g;
-      },
-      false);
-  return found;
-}
+GameObject* GameObject::find(std::string_view name) { return engine().findByName(name); }
 
 GameObject* GameObject::findWithTag(std::string_view tag) {
   GameObject* found = nullptr;

@@ -35,12 +35,16 @@ class GameObject final : public Object {
   }
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  void setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    transform_->notifyWatchers();
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -58,14 +62,14 @@ class GameObject final : public Object {
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void getComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
   }
   // Self first, then the parent chain (nearest first).
   template <class T>
@@ -143,7 +147,7 @@ T* findObjectOfType(bool includeInactive = false) {
         if (found || g.isDestroying()) return;
         if (!includeInactive && !g.activeInHierarchy()) return;
         for (auto& c : g.components()) {
-          auto* t = dynamic_cast<T*>(c.get());
+          auto* t = detail::componentAs<T>(c.get());
           if (t && (includeInactive || c->enabled())) {
             found = t;
             return;

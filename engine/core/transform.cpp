@@ -14,16 +14,42 @@ Vec3 safeDiv(Vec3 a, Vec3 b) {
 Transform::Transform(const Transform& o)
     : Component(o), localPos_(o.localPos_), localRot_(o.localRot_), localScale_(o.localScale_) {}
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::refreshWorld() const {
+  // Local linear part: rotation times scale, column by column.
+  const Vec3 lc[3] = {localRot_ * Vec3{localScale_.x, 0, 0}, localRot_ * Vec3{0, localScale_.y, 0},
+                      localRot_ * Vec3{0, 0, localScale_.z}};
+  if (!parent_) {
+    for (int i = 0; i < 3; ++i) world_.col[i] = lc[i];
+    world_.pos = localPos_;
+    world_.rot = localRot_;
+    world_.scale = localScale_;
+  } else {
+    const World& pw = parent_->world();
+    auto apply = [&pw](Vec3 v) { return pw.col[0] * v.x + pw.col[1] * v.y + pw.col[2] * v.z; };
+    for (int i = 0; i < 3; ++i) world_.col[i] = apply(lc[i]);
+    world_.pos = apply(localPos_) + pw.pos;
+    world_.rot = pw.rot * localRot_;
+    world_.scale = Vec3::scale(pw.scale, localScale_);
+  }
+  worldStale_ = false;
+}
+
+void Transform::worldChanged() {
+  if (watchers_ > 0 && !queued_) notifyWatchers();
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* c : children_) c->worldChanged();
+}
+
+void Transform::notifyWatchers() {
+  if (queued_ || watchers_ == 0) return;
+  queued_ = true;
+  engine().queueChangedTransform(*this);
 }
 
 Vec3 Transform::transformPoint(Vec3 p) const {
-  // Walk up once, applying each level's scale, rotation and offset.
-  for (const Transform* t = this; t; t = t->parent_) p = t->localPos_ + t->localRot_ * Vec3::scale(t->localScale_, p);
-  return p;
+  const World& w = world();
+  return w.col[0] * p.x + w.col[1] * p.y + w.col[2] * p.z + w.pos;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 w) const {
@@ -31,10 +57,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 w) const {
   return safeDiv(localRot_.inverse() * (local - localPos_), localScale_);
 }
 
-void Transform::setPosition(Vec3 p) { localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
-void Transform::setRotation(Quat q) {
-  localRot_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-}
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void Transform::setRotation(Quat q) { assignLocalRotation((parent_ ? parent_->rotation().inverse() * q : q).normalized()); }
 
 void Transform::translate(Vec3 d, bool worldSpace) {
   setPosition(position() + (worldSpace ? d : rotation() * d));
@@ -43,7 +67,7 @@ void Transform::rotate(Vec3 e, bool worldSpace) {
   if (worldSpace)
     setRotation(Quat::euler(e) * rotation());
   else
-    localRot_ = (localRot_ * Quat::euler(e)).normalized();
+    assignLocalRotation((localRot_ * Quat::euler(e)).normalized());
 }
 void Transform::lookAt(Vec3 p, Vec3 up) {
   Vec3 d = p - position();
@@ -134,6 +158,7 @@ void Transform::setParent(Transform* np, bool worldPositionStays) {
   Quat wr = rotation();
   if (auto* list = siblingList()) std::erase(*list, this);
   parent_ = np;
+  worldChanged();
   int newScene = np ? np->gameObject().sceneHandle() : go.sceneHandle();
   engine().moveRootTo(&go, newScene);  // records the scene on the whole subtree
   if (np)
@@ -143,7 +168,7 @@ void Transform::setParent(Transform* np, bool worldPositionStays) {
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
-    localScale_ = np ? safeDiv(ws, np->lossyScale()) : ws;
+    setLocalScale(np ? safeDiv(ws, np->lossyScale()) : ws);
   }
   engine().onActiveChanged(&go, wasActive);
 }

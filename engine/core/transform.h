@@ -1,6 +1,9 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent, and
-// the ordered list of children. World values are derived on demand by walking the parents.
+// the ordered list of children. World values come from one cached world matrix per transform,
+// recomputed on demand only after this transform or an ancestor changed. A transform can be
+// watched (a service that mirrors world placements, such as the physics world): each change of
+// its world placement then queues it once in the engine's list of changed transforms.
 #include <string_view>
 #include <vector>
 
@@ -18,15 +21,23 @@ class Transform final : public Component {
   Vec3 localPosition() const { return localPos_; }
   Quat localRotation() const { return localRot_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; }
-  void setLocalRotation(Quat q) { localRot_ = q.normalized(); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalPosition(Vec3 p) {
+    if (p == localPos_) return;
+    localPos_ = p;
+    worldChanged();
+  }
+  void setLocalRotation(Quat q) { assignLocalRotation(q.normalized()); }
+  void setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    worldChanged();
+  }
   Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { localRot_ = Quat::euler(e); }
+  void setLocalEulerAngles(Vec3 e) { assignLocalRotation(Quat::euler(e)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 position() const { return world().pos; }
+  Quat rotation() const { return world().rot; }
+  Vec3 lossyScale() const { return world().scale; }
   void setPosition(Vec3 p);
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -63,6 +74,27 @@ class Transform final : public Component {
   void setAsLastSibling() { setSiblingIndex(1 << 30); }
   void detachChildren();
 
+  // Watching (see the top of this file). Counted: each watcher adds one and removes it again.
+  // A watched transform is always either up to date or queued, so a change below a stale
+  // ancestor (whose walk stops early) can never go unseen.
+  void addWatcher() {
+    ++watchers_;
+    (void)world();
+  }
+  void removeWatcher() {
+    if (watchers_ > 0) --watchers_;
+  }
+  [[nodiscard]] bool watched() const { return watchers_ > 0; }
+  // Queues this transform for its watchers without a change of placement (for example when its
+  // object's layer changed). Called by the engine's own classes.
+  void notifyWatchers();
+  // Called by the consumer of the changed list for each entry it takes; brings the world values
+  // up to date, so the next change queues it again.
+  void clearQueued() {
+    queued_ = false;
+    (void)world();
+  }
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -70,11 +102,38 @@ class Transform final : public Component {
   // True while this object or an ancestor is being destroyed: its hierarchy is then fixed.
   bool inDestroyedSubtree() const;
   bool refuseChangeWhileDestroyed(const char* what, const Transform* other) const;
+  // World placement: linear part (columns) and translation, with the rotation and lossy scale
+  // composed alongside so neither is extracted from a possibly sheared matrix.
+  struct World {
+    Vec3 col[3]{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 pos;
+    Quat rot;
+    Vec3 scale{1, 1, 1};
+  };
+  const World& world() const {
+    if (worldStale_) refreshWorld();
+    return world_;
+  }
+  void refreshWorld() const;
+  // The local placement changed: this subtree's world values are stale. A stale transform's
+  // descendants are always stale too (a refresh goes from the root down), so the walk stops at
+  // a child that is stale already.
+  void worldChanged();
+  void assignLocalRotation(Quat q) {
+    if (q == localRot_) return;
+    localRot_ = q;
+    worldChanged();
+  }
+
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable World world_;
+  mutable bool worldStale_ = true;
+  bool queued_ = false;  // in the engine's changed list
+  uint32_t watchers_ = 0;
 };
 
 }  // namespace eng

@@ -54,7 +54,10 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     // Room for a typical crowd from the start: a shape's first neighbours then arrive without
     // allocating mid-frame (the list keeps its storage when the slot is reused).
     edges_.emplace_back().reserve(kEdgeReserve);
-    if (marked_.size() * 64 < hot_.size()) marked_.push_back(0);
+    if (marked_.size() * 64 < hot_.size()) {
+      marked_.push_back(0);
+      if (markedWords_.capacity() < marked_.capacity()) markedWords_.reserve(marked_.capacity());
+    }
     // Room to free every slot, so removing shapes mid-frame never allocates.
     if (free_.capacity() < hot_.capacity()) free_.reserve(hot_.capacity());
   }
@@ -372,7 +375,8 @@ void ContactWorld::step() {
   mergeEvents();
   ended_.clear();
   forEachMarked([&](uint32_t i) { hot_[i].marks = 0; });
-  std::fill(marked_.begin(), marked_.end(), 0);
+  for (uint32_t w : markedWords_) marked_[w] = 0;
+  markedWords_.clear();
 }
 
 void ContactWorld::bruteForcePairs(std::vector<uint64_t>& keysOut, std::vector<bool>& triggerOut) const {

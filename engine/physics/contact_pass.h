@@ -13,6 +13,7 @@
 // Rules: a pair counts only if at least one side has a body; a trigger on either side makes it a
 // trigger contact; flat boxes meet only flat boxes. A shape disabled or removed drops its
 // contacts without an exit. Nothing allocates per step once the scene has settled.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -165,13 +166,24 @@ class ContactWorld {
 
   void mark(uint32_t i, uint8_t bits) {
     hot_[i].marks |= bits;
-    marked_[i >> 6] |= uint64_t{1} << (i & 63);
+    uint64_t& word = marked_[i >> 6];
+    if (word == 0) {
+      markedWords_.push_back(i >> 6);
+      wordsSorted_ = false;
+    }
+    word |= uint64_t{1} << (i & 63);
   }
+  // By ascending index; visits only the words that hold marks, so a step over a world of
+  // standing shapes costs nothing per shape.
   template <class F>
-  void forEachMarked(F&& f) const {
-    for (size_t w = 0; w < marked_.size(); ++w)
+  void forEachMarked(F&& f) {
+    if (!wordsSorted_) {
+      std::sort(markedWords_.begin(), markedWords_.end());
+      wordsSorted_ = true;
+    }
+    for (uint32_t w : markedWords_)
       for (uint64_t bits = marked_[w]; bits; bits &= bits - 1)
-        f(static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+        f(static_cast<uint32_t>(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))));
   }
   void setFlag(uint32_t i, uint8_t flag, bool on) {
     hot_[i].flags = static_cast<uint8_t>(on ? hot_[i].flags | flag : hot_[i].flags & ~flag);
@@ -215,6 +227,8 @@ class ContactWorld {
   std::vector<Slot> slots_;
   std::vector<Cold> cold_;
   std::vector<uint64_t> marked_;  // bit per slot with marks
+  std::vector<uint32_t> markedWords_;  // the words of marked_ that are not zero
+  bool wordsSorted_ = true;
   std::vector<uint32_t> dirty_;   // this step's changed shapes with neighbours
   std::vector<uint32_t> free_;
   size_t live_ = 0;

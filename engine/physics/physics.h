@@ -9,6 +9,11 @@
 // the body's object when the body sits on an ancestor, each with the other collider, in pair
 // order. A collider that is disabled, deactivated or destroyed ends its contacts without an exit.
 //
+// A collider follows its transform: each step re-reads only the colliders whose transform (or an
+// ancestor, or the object's layer) changed, so standing colliders cost nothing. Its own fields
+// (size, radius, centre, isTrigger) are read when it is enabled, at the next physics step or
+// query after that, whenever its transform changes, and at Physics::syncTransforms().
+//
 // Queries (Physics::raycast and friends) see the colliders as they were at the first query of the
 // current fixed step (or of the frame, outside fixed steps), or at the last physics step if later;
 // Physics::syncTransforms() makes moves made since then visible at once.
@@ -34,7 +39,8 @@ class PhysicsSystem;
 // What 3D and flat colliders share: registration with the physics world while enabled.
 class ColliderBase : public Component {
  public:
-  ColliderBase() = default;
+  static constexpr uint8_t kKind3D = 1, kKindFlat = 2;  // Component::serviceKind()
+  ColliderBase() { serviceKind_ = kKind3D; }
   ColliderBase(const ColliderBase& o) : Component(o), isTrigger(o.isTrigger) {}
 
   bool isTrigger = false;
@@ -91,6 +97,8 @@ class CapsuleCollider final : public Collider {
 // Flat colliders of screen-space widgets; they meet only each other.
 class Collider2D : public physics::ColliderBase {
  public:
+  Collider2D() { serviceKind_ = kKindFlat; }
+  Collider2D(const Collider2D& o) = default;
   Vec2 offset;
 };
 
@@ -184,7 +192,7 @@ class Physics {
   static size_t overlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, std::vector<Collider*>& out,
                            uint32_t layerMask = kAllLayers, bool ignoreTriggers = false);
 
-  // Brings the colliders up to date with the transforms now.
+  // Brings every collider up to date with its transform and its fields now.
   static void syncTransforms();
 
   static Vec3 gravity();

@@ -27,6 +27,9 @@ void PhysicsSystem::reset() {
   bodies_.clear();
   bodyIndex_.clear();
   bodiesChanged_ = true;
+  fullSync_ = false;
+  bodied_.clear();
+  bodiedStale_ = true;
   syncStamp_ = ~0ull;
   gravity = {0, -9.81f, 0};
 }
@@ -50,12 +53,19 @@ void PhysicsSystem::addCollider(ColliderBase& c) {
   e.shape = c.shape_ = world_.add(d);
   c.slot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(e);
+  if (body) bodiedStale_ = true;
+  // Watched from now on; queued once so fields set right after enabling are read at the next sync.
+  Transform& t = c.transform();
+  t.addWatcher();
+  t.notifyWatchers();
 }
 
 void PhysicsSystem::removeCollider(ColliderBase& c) {
   if (c.slot_ < 0) return;
   const size_t at = static_cast<size_t>(c.slot_);
   world_.remove(colliders_[at].shape);
+  if (colliders_[at].body.id().gen != 0) bodiedStale_ = true;
+  c.transform().removeWatcher();
   if (at + 1 < colliders_.size()) {
     colliders_[at] = colliders_.back();
     if (ColliderBase* moved = colliders_[at].ref.get()) moved->slot_ = static_cast<int>(at);
@@ -89,6 +99,7 @@ void PhysicsSystem::rebuildBodyIndex() {
   for (const auto& r : bodies_)
     if (Rigidbody* b = r.get()) bodyIndex_[b->gameObject().id().key()] = b;
   bodiesChanged_ = false;
+  fullSync_ = true;  // every collider's nearest body may have changed
 }
 
 Rigidbody* PhysicsSystem::bodyFor(const GameObject& go) const {
@@ -122,12 +133,41 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   world_.setTrigger(e.shape, c->isTrigger);
   Rigidbody* body = bodyFor(go);
   world_.setHasBody(e.shape, body != nullptr);
-  e.body = body;
+  if (!(e.body == body)) {
+    e.body = body;
+    bodiedStale_ = true;
+  }
   return true;
+}
+
+void PhysicsSystem::syncChangedTransforms() {
+  auto& changed = engine().changedTransforms();
+  // Index loop: nothing here moves a transform, but the list may be appended to by a watcher.
+  for (size_t k = 0; k < changed.size(); ++k) {
+    Transform* t = changed[k].get();
+    if (!t) continue;
+    t->clearQueued();
+    for (const auto& comp : t->gameObject().components()) {
+      if (comp->serviceKind() != ColliderBase::kKind3D && comp->serviceKind() != ColliderBase::kKindFlat) continue;
+      auto* c = static_cast<ColliderBase*>(comp.get());
+      if (c->slot_ >= 0) syncEntry(colliders_[static_cast<size_t>(c->slot_)]);
+    }
+  }
+  changed.clear();
 }
 
 void PhysicsSystem::syncAll() {
   if (bodiesChanged_) rebuildBodyIndex();
+  if (!fullSync_) {
+    syncChangedTransforms();
+    const auto& t = engine().time;
+    syncStamp_ = (t.frame << 32) ^ (t.fixedCount << 1) ^ (t.inFixed ? 1u : 0u);
+    return;
+  }
+  fullSync_ = false;
+  for (auto& r : engine().changedTransforms())
+    if (Transform* t = r.get()) t->clearQueued();
+  engine().changedTransforms().clear();
   for (size_t i = 0; i < colliders_.size();) {
     if (syncEntry(colliders_[i])) {
       ++i;
@@ -176,13 +216,23 @@ void PhysicsSystem::integrateBodies(float dt) {
 
 // A dynamic body whose solid colliders overlap a solid collider without a body is pushed out along
 // the contact normal and loses its velocity into the surface, so it stops on it or rests on it.
+void PhysicsSystem::rebuildBodied() {
+  bodied_.clear();
+  for (const ColliderEntry& e : colliders_)
+    if (e.body.id().gen != 0) bodied_.push_back(e.ref);
+  bodiedStale_ = false;
+}
+
 void PhysicsSystem::resolveDynamicBodies() {
+  if (bodiedStale_) rebuildBodied();
   bodyColliders_.clear();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
+  for (const Ref<ColliderBase>& r : bodied_) {
+    ColliderBase* c = r.get();
+    if (!c || c->slot_ < 0) continue;
+    const size_t i = static_cast<size_t>(c->slot_);
     const ColliderEntry& e = colliders_[i];
     Rigidbody* b = e.body.get();
-    ColliderBase* c = e.ref.get();
-    if (!b || b->isKinematic || b->slot_ < 0 || !c || c->isTrigger) continue;
+    if (!b || b->isKinematic || b->slot_ < 0 || c->isTrigger) continue;
     if (world_.info(e.shape).kind == ShapeKind::Box2D) continue;
     bodyColliders_.emplace_back(static_cast<uint32_t>(b->slot_), static_cast<uint32_t>(i));
   }
@@ -287,9 +337,10 @@ void PhysicsSystem::deliver() {
     ColliderBase* cb = colliderOf(e.b);
     // A collider switched off by an earlier hook of this step gets nothing more.
     if (!ca || !cb || !ca->isActiveAndEnabled() || !cb->isActiveAndEnabled()) continue;
-    const bool flat = dynamic_cast<Collider2D*>(ca) != nullptr;
-    Rigidbody* ba = bodyFor(ca->gameObject());
-    Rigidbody* bb = bodyFor(cb->gameObject());
+    const bool flat = ca->serviceKind() == ColliderBase::kKindFlat;
+    // The nearest bodies as of this step's sync (the registry entries keep them).
+    Rigidbody* ba = ca->slot_ >= 0 ? colliders_[static_cast<size_t>(ca->slot_)].body.get() : nullptr;
+    Rigidbody* bb = cb->slot_ >= 0 ? colliders_[static_cast<size_t>(cb->slot_)].body.get() : nullptr;
     Collision forA, forB;
     if (!flat && !e.trigger) {
       const ShapeKind ka = world_.info(e.a).kind, kb = world_.info(e.b).kind;

@@ -31,7 +31,11 @@ class PhysicsSystem final : public System {
   // Brings the contact world up to date with the transforms, at most once per fixed step or
   // frame phase (a query in the middle of a frame sees the state from the start of that phase).
   void syncForQuery();
-  void syncNow() { syncAll(); }
+  // Every collider re-read, changed or not.
+  void syncNow() {
+    fullSync_ = true;
+    syncAll();
+  }
   ContactWorld& world() { return world_; }
   [[nodiscard]] ColliderBase* colliderOf(ShapeId id) const;
   [[nodiscard]] Rigidbody* bodyFor(const GameObject& go) const;
@@ -50,8 +54,11 @@ class PhysicsSystem final : public System {
     bool solidOfDynamic = false;
   };
 
+  // The colliders whose transforms changed (all of them after a change of bodies or when asked).
   void syncAll();
   bool syncEntry(ColliderEntry& e);  // false when the collider is gone
+  void syncChangedTransforms();
+  void rebuildBodied();
   void integrateBodies(float dt);
   void resolveDynamicBodies();
   void deliver();
@@ -64,6 +71,10 @@ class PhysicsSystem final : public System {
   std::vector<Ref<Rigidbody>> bodies_;
   std::unordered_map<uint64_t, Rigidbody*> bodyIndex_;  // object id -> body on it
   bool bodiesChanged_ = true;
+  bool fullSync_ = false;
+  // Colliders with a body (nearest on the object or an ancestor), rebuilt when that set changes.
+  std::vector<Ref<ColliderBase>> bodied_;
+  bool bodiedStale_ = true;
   uint64_t syncStamp_ = ~0ull;
   std::vector<ShapeId> scratchIds_;
   std::vector<std::pair<uint32_t, uint32_t>> bodyColliders_;  // (body slot, collider slot)

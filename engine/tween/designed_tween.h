@@ -34,6 +34,8 @@ class DesignedTween : public Behaviour {
   void play();
   void restart();
   void rewind();
+  // Stops where it is; the next play or restart starts it again.
+  void pause() { state_.tween.kill(false); }
   [[nodiscard]] bool isPlaying() const { return state_.tween.active(); }
   [[nodiscard]] int timesPlayed() const { return state_.played; }
 

@@ -1,8 +1,11 @@
 // UI pointer dispatch: a system registered after the input system, so it sees this frame's
-// pointer state. Looking for the target walks the scene only on a press or a release.
+// pointer state. Looking for the target goes through the registered widget rectangles, only on
+// a press or a release.
 #include "engine/ui/pointer_events.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -32,6 +35,27 @@ Component* handlerFor(GameObject* hit) {
     if (auto* cv = g.getComponent<Canvas>(); cv && cv->isRootCanvas()) break;
   }
   return nullptr;
+}
+
+// Sibling indices from the scene down to `g`: ordered like the hierarchy walk (scenes by handle,
+// then depth first, a parent before its children).
+void hierarchyPath(const GameObject& g, std::vector<int>& out) {
+  out.clear();
+  for (const Transform* t = &g.transform(); t; t = t->parent()) out.push_back(t->getSiblingIndex());
+  out.push_back(g.sceneHandle());
+  std::reverse(out.begin(), out.end());
+}
+
+bool laterInHierarchy(const GameObject& a, const GameObject& b) {
+  static std::vector<int> pa, pb;  // reused: no allocation once grown
+  hierarchyPath(a, pa);
+  hierarchyPath(b, pb);
+  return std::lexicographical_compare(pb.begin(), pb.end(), pa.begin(), pa.end());
+}
+
+bool inLiveScene(const GameObject& g) {
+  auto* s = engine().scene(g.sceneHandle());
+  return s && s->live;
 }
 
 PointerHandler* asHandler(Component* c) {
@@ -70,9 +94,11 @@ class UIDispatch final : public System {
     press_ = nullptr;
     data_ = {};
     last_ = {};
+    rects_.clear();  // their objects are gone without hooks
   }
 
   Ref<Component> press_;
+  std::vector<Ref<UIRect>> rects_;
   PointerEventData data_;
   Vec2 last_{};
 };
@@ -93,26 +119,44 @@ void PointerArea::awake() { UIEventSystem::ensureRegistered(); }
 
 void UIEventSystem::ensureRegistered() { (void)dispatch(); }
 
+void UIEventSystem::addRect(UIRect& r) {
+  if (r.raySlot_ >= 0) return;
+  auto& list = dispatch().rects_;
+  r.raySlot_ = static_cast<int>(list.size());
+  list.emplace_back(&r);
+}
+
+void UIEventSystem::removeRect(UIRect& r) {
+  if (r.raySlot_ < 0) return;
+  auto& list = dispatch().rects_;
+  const size_t at = static_cast<size_t>(r.raySlot_);
+  if (at < list.size()) {
+    list[at] = list.back();
+    if (UIRect* moved = list[at].get()) moved->raySlot_ = static_cast<int>(at);
+    list.pop_back();
+  }
+  r.raySlot_ = -1;
+}
+
 GameObject* UIEventSystem::raycast(Vec2 pixels) {
   GameObject* best = nullptr;
   int bestOrder = INT_MIN;
-  forEachObject(
-      [&](GameObject& g) {
-        if (g.isDestroying() || !g.activeInHierarchy()) return;
-        auto* r = g.getComponent<UIRect>();
-        if (!r || !isRaycastTarget(g)) return;
-        Canvas* c = r->canvas();
-        if (!c) return;
-        Canvas* root = c->rootCanvas();
-        if (!root->isScreenSpace() || !CanvasGroup::allowsRaycasts(g)) return;
-        if (!r->containsScreenPoint(pixels)) return;
-        // Hierarchy order is drawing order: a later object at the same sorting order is on top.
-        if (root->sortingOrder >= bestOrder) {
-          bestOrder = root->sortingOrder;
-          best = &g;
-        }
-      },
-      false);
+  for (const Ref<UIRect>& ref : dispatch().rects_) {
+    UIRect* r = ref.get();
+    if (!r) continue;
+    GameObject& g = r->gameObject();
+    if (g.isDestroying() || !g.activeInHierarchy() || !inLiveScene(g) || !isRaycastTarget(g)) continue;
+    Canvas* c = r->canvas();
+    if (!c) continue;
+    Canvas* root = c->rootCanvas();
+    if (!root->isScreenSpace() || !CanvasGroup::allowsRaycasts(g)) continue;
+    if (!r->containsScreenPoint(pixels)) continue;
+    // Hierarchy order is drawing order: a later object at the same sorting order is on top.
+    if (root->sortingOrder > bestOrder || (root->sortingOrder == bestOrder && laterInHierarchy(g, *best))) {
+      bestOrder = root->sortingOrder;
+      best = &g;
+    }
+  }
   return best;
 }
 

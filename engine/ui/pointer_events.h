@@ -1,5 +1,6 @@
 #pragma once
-// Pointer events for UI panels. In the input step, after the frame's input is sampled:
+// Pointer events for UI panels. Only on a press or a release are the enabled widget rectangles
+// looked through (never the whole scene). In the input step, after the frame's input is sampled:
 //  - pointer went down: the topmost raycast target under the pointer is found (the later canvas
 //    by sortingOrder, then the later object in hierarchy order); the down goes to the nearest
 //    enabled PointerHandler on it or its ancestors (below its canvas), which becomes the press
@@ -18,6 +19,8 @@
 #include "engine/event/local_event.h"
 
 namespace eng {
+
+class UIRect;
 
 struct PointerEventData {
   Vec2 position{};       // pixels, origin bottom left
@@ -62,6 +65,10 @@ class UIEventSystem {
   [[nodiscard]] static Component* pressTarget();
   // Makes sure UI dispatch takes part in the frame (widgets call this when created).
   static void ensureRegistered();
+  // Widget rectangles take part while enabled, so a ray cast looks at them only, never at the
+  // whole scene (UIRect calls these from its enable and disable hooks).
+  static void addRect(UIRect& r);
+  static void removeRect(UIRect& r);
 };
 
 }  // namespace eng

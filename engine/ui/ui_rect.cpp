@@ -17,6 +17,8 @@ Canvas* rootScreenCanvasOn(const GameObject& g) {
 }  // namespace
 
 void UIRect::awake() { UIEventSystem::ensureRegistered(); }
+void UIRect::onEnable() { UIEventSystem::addRect(*this); }
+void UIRect::onDisable() { UIEventSystem::removeRect(*this); }
 
 Canvas* UIRect::canvas() const { return gameObject().getComponentInParent<Canvas>(true); }
 

@@ -12,6 +12,7 @@
 namespace eng {
 
 class Canvas;
+class UIEventSystem;
 
 struct ScreenRect {
   float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -23,6 +24,10 @@ struct ScreenRect {
 class UIRect : public Component {
  public:
   ENG_COMPONENT(UIRect)
+  UIRect() = default;
+  // A copy is not in the ray cast list until its own enable hook runs.
+  UIRect(const UIRect& o)
+      : Component(o), anchorMin(o.anchorMin), anchorMax(o.anchorMax), pivot(o.pivot), sizeDelta(o.sizeDelta) {}
 
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -30,6 +35,8 @@ class UIRect : public Component {
   Vec2 sizeDelta{100, 100};
 
   void awake() override;
+  void onEnable() override;
+  void onDisable() override;
 
   [[nodiscard]] Vec2 anchoredPosition() const;
   void setAnchoredPosition(Vec2 p);
@@ -46,6 +53,8 @@ class UIRect : public Component {
   [[nodiscard]] Canvas* canvas() const;  // nearest canvas on self or ancestors
 
  private:
+  friend class UIEventSystem;
+  int raySlot_ = -1;  // place in the ray cast list while enabled
   Vec2 parentSize() const;
   Vec2 anchorReference() const;
 };

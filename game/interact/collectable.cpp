@@ -12,6 +12,7 @@
 #include "game/flow/reference_manager.h"
 #include "game/flow/sound_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/interact/level_event.h"
 #include "game/openworld/arrow_detector.h"
 #include "game/openworld/look_at_manager.h"
 #include "game/openworld/move_toward_player.h"
@@ -106,6 +107,7 @@ void Collectable::GroundAction() {
 
   if (c->currentLevelCount < levelCount) {
     if (!isLizardScene && !c->openWorldCheck) {
+      LevelEvents::Raise(LevelEventKind::BumpedBigger, transform().position(), levelCount);
       playSound(&Sound::hitBiggerInsect);
       c->CurrentPorgression(lv, -0.25f);
       restart(c->currentInsect, "Hit");
@@ -141,6 +143,7 @@ void Collectable::GroundAction() {
       if (CharacterController* h = hubCharacter())
         if (eng::Animator* a = h->currentInsectAnimator.get()) a->setTrigger("Walk");
     });
+    LevelEvents::Raise(LevelEventKind::FoodEaten, transform().position(), levelCount);
     if (!isLizardScene) c->CurrentPorgression(lv, 0.25f);
     gameObject().setActive(false);
     restart(c->currentInsect, "Pop");
@@ -176,6 +179,7 @@ void Collectable::EndPointAction() {
   if (isLizardScene) return;
 
   // A bigger step: the run ends here.
+  LevelEvents::Raise(LevelEventKind::StaircaseEnd, transform().position(), levelCount);
   RestartMarkers("Pop");
   play(c->hitOnHigerlevelParticle);
   game::GameController::changeGameState.invoke(game::GameState::Complete);

@@ -4,6 +4,7 @@
 #include "game/character/character_controller.h"
 #include "game/flow/haptics.h"
 #include "game/flow/sound_manager.h"
+#include "game/interact/level_event.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ void Gate::OnEffect(eng::Collider& other, VANTORIX::InteractSyetem::IEffectConta
   } else if (c->currentLevelCount != 0) {
     c->currentLevelCount -= 1;
   }
+  VANTORIX::InteractSyetem::LevelEvents::Raise(VANTORIX::InteractSyetem::LevelEventKind::GatePassed,
+                                               transform().position(), gateType == Gates::upGradeGate ? 1 : -1);
   if (eng::ParticleEffect* fx = c->upGradelevelParticle.get()) fx->play();
   c->currentLevel = c->currentLevelCount;
   c->UpgardeLevelOfCharacter(c->currentLevelCount);

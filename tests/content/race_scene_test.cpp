@@ -1,5 +1,5 @@
 // The shipped race scene: every track built from race.json can be raced to the podium.
-#include "content/race_scene.h"
+#include "content/scene_table.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ class RaceSceneTest : public EngineTest {
     eng::Prefs::setInt("_CurrentRaceLevel", savedRace);
     eng::Prefs::setInt("LevelOfCharaInsectScene", insect);
     auto content = std::make_shared<content::Content>(shipped());
-    eng::SceneManager::registerScene(ro::kRaceSceneIndex, ro::kRaceSceneName,
-                                     [content] { content::buildRaceScene(content); });
+    content::registerScenes(content);
     eng::SceneManager::loadSceneNow(ro::kRaceSceneIndex);
     frames(1, 1.0 / 60);
   }
@@ -86,11 +85,10 @@ TEST_F(RaceSceneTest, TheRaceRunsOnAfterNextRaceAndLeavesThroughHome) {
   ASSERT_TRUE(press(ro::kTapToStartButton));
   game::RaceGameController::changeGameStateRace.invoke(GameStateRace::FailRace);
   frames(150, 1.0 / 60);
-  eng::SceneManager::registerScene(1, "InsectScene", [] { eng::GameObject::create("MainSceneMarker"); });
   ASSERT_TRUE(press(ro::kFailHomeButton));
   EXPECT_TRUE(eng::GameObject::find(ro::kLoading)->activeSelf());
   frames(2, 1.0 / 60);
-  EXPECT_NE(eng::GameObject::find("MainSceneMarker"), nullptr);
+  EXPECT_EQ(eng::SceneManager::activeScene().name, "InsectScene");
   EXPECT_EQ(eng::Prefs::getInt("_CurrentRaceLevel"), 1);
 }
 

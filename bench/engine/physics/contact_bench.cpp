@@ -1,5 +1,7 @@
 // Contact pass per step: N trigger spheres (radius 1..3, each on a kinematic body) spread over a
 // plane so that each touches about 3 others; every step a fresh random 20% move up to 0.1 per axis.
+// Two scenes: `retrace` replays a cycle whose second half undoes the first, `walk` draws fresh
+// moves for ever, so the spheres drift away from where they started and never come back.
 // A step applies the moves, finds the touching pairs exactly and produces every enter, stay and
 // exit. Compared, when available, with the same scene through a dynamic-tree broad phase from the
 // Bullet library (fat bounds with a 0.5 margin kept by the caller, exact sphere test on its pair
@@ -65,12 +67,43 @@ Scene makeScene(int n, uint32_t seed) {
   return s;
 }
 
+// The moves of one step: replayed from the scene's cycle, or drawn afresh (the random walk). Both
+// sides draw the same walk from the same seed.
+class Moves {
+ public:
+  Moves(const Scene& s, bool walk) : scene_(s), walk_(walk), rng_(777), order_(s.start.size()) {
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+    buf_.reserve(order_.size() / 5 + 1);
+  }
+  const std::vector<Move>& next() {
+    if (!walk_) {
+      const auto& m = scene_.schedule[cursor_];
+      cursor_ = (cursor_ + 1) % scene_.schedule.size();
+      return m;
+    }
+    std::uniform_real_distribution<float> step(-0.1f, 0.1f);
+    const size_t n = order_.size(), movers = n / 5;
+    buf_.clear();
+    for (size_t i = 0; i < movers; ++i) std::swap(order_[i], order_[i + rng_() % (n - i)]);
+    for (size_t i = 0; i < movers; ++i) buf_.push_back({order_[i], {step(rng_), step(rng_), step(rng_)}});
+    return buf_;
+  }
+
+ private:
+  const Scene& scene_;
+  bool walk_;
+  std::mt19937 rng_;
+  std::vector<uint32_t> order_;
+  std::vector<Move> buf_;
+  size_t cursor_ = 0;
+};
+
 // One (pair key, phase) per event; phase 0 enter, 1 stay, 2 exit.
 using EventList = std::vector<std::pair<uint64_t, uint8_t>>;
 
 class OurSide {
  public:
-  explicit OurSide(const Scene& s) : scene_(s), pos_(s.start) {
+  OurSide(const Scene& s, bool walk) : scene_(s), moves_(s, walk), pos_(s.start) {
     for (size_t i = 0; i < pos_.size(); ++i) {
       ShapeDesc d;
       d.placement = Placement::sphere(pos_[i], s.radius[i]);
@@ -80,11 +113,10 @@ class OurSide {
     }
   }
   void step() {
-    for (const Move& m : scene_.schedule[cursor_]) {
+    for (const Move& m : moves_.next()) {
       pos_[m.index] += m.delta;
       world_.setPlacement(ids_[m.index], Placement::sphere(pos_[m.index], scene_.radius[m.index]));
     }
-    cursor_ = (cursor_ + 1) % scene_.schedule.size();
     world_.step();
   }
   void events(EventList& out) const {
@@ -111,10 +143,10 @@ class OurSide {
 
  private:
   const Scene& scene_;
+  Moves moves_;
   std::vector<Vec3> pos_;
   std::vector<ShapeId> ids_;
   ContactWorld world_;
-  size_t cursor_ = 0;
 };
 
 #if defined(INSECTS_HAVE_BULLET)
@@ -122,7 +154,7 @@ class BulletSide {
  public:
   static constexpr float kMargin = 0.5f;
 
-  explicit BulletSide(const Scene& s) : scene_(s), pos_(s.start), dispatcher_(&config_) {
+  BulletSide(const Scene& s, bool walk) : scene_(s), moves_(s, walk), pos_(s.start), dispatcher_(&config_) {
     const size_t n = pos_.size();
     fatLo_.resize(n);
     fatHi_.resize(n);
@@ -136,7 +168,7 @@ class BulletSide {
   }
   void step() {
     ++stamp_;
-    for (const Move& m : scene_.schedule[cursor_]) {
+    for (const Move& m : moves_.next()) {
       const uint32_t i = m.index;
       pos_[i] += m.delta;
       moved_[i] = stamp_;
@@ -149,7 +181,6 @@ class BulletSide {
         broadphase_.setAabb(proxies_[i], fatLo_[i], fatHi_[i], &dispatcher_);
       }
     }
-    cursor_ = (cursor_ + 1) % scene_.schedule.size();
     broadphase_.calculateOverlappingPairs(&dispatcher_);
     events_.clear();
     btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
@@ -190,8 +221,14 @@ class BulletSide {
     fatHi_[i] = btVector3(p.x + r, p.y + r, p.z + r);
   }
 
+  // Bullet's allocations go through the counted allocator, set before any of its objects exist.
+  struct HookAllocator {
+    HookAllocator() { btAlignedAllocSetCustom(bench::countedMalloc, bench::countedFree); }
+  };
   const Scene& scene_;
+  Moves moves_;
   std::vector<Vec3> pos_;
+  HookAllocator hook_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
@@ -199,7 +236,6 @@ class BulletSide {
   std::vector<btVector3> fatLo_, fatHi_;
   std::vector<uint32_t> moved_;
   uint32_t stamp_ = 0;
-  size_t cursor_ = 0;
   EventList events_;
 };
 #endif
@@ -212,20 +248,22 @@ const Scene& sceneFor(int n) {
 }
 
 // Empty when both sides agree over the first steps (and the pass agrees with all pairs at the start).
-std::string disagreement(int n) {
-  static std::map<int, std::string> verdicts;
-  auto it = verdicts.find(n);
+std::string disagreement(int n, bool walk) {
+  static std::map<std::pair<int, bool>, std::string> verdicts;
+  auto it = verdicts.find({n, walk});
   if (it != verdicts.end()) return it->second;
   std::string verdict;
   const Scene& s = sceneFor(n);
-  OurSide ours(s);
+  OurSide ours(s, walk);
   EventList a, b;
   ours.step();
-  if (!ours.matchesAllPairs()) verdict = "contact pass misses or invents pairs at the first step";
+  // Testing every pair is quadratic: done up to 10k spheres (the two sides agreeing covers the rest).
+  const bool bruteForce = n <= 10000;
+  if (bruteForce && !ours.matchesAllPairs()) verdict = "contact pass misses or invents pairs at the first step";
 #if defined(INSECTS_HAVE_BULLET)
-  BulletSide bullet(s);
+  BulletSide bullet(s, walk);
   bullet.step();
-  for (int k = 0; k < 40 && verdict.empty(); ++k) {
+  for (int k = 0; k < 200 && verdict.empty(); ++k) {
     if (k > 0) {
       ours.step();
       bullet.step();
@@ -237,21 +275,23 @@ std::string disagreement(int n) {
                 std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " events)";
   }
 #endif
-  if (verdict.empty() && !ours.matchesAllPairs()) verdict = "contact pass misses or invents pairs after moving";
-  verdicts[n] = verdict;
+  if (verdict.empty() && bruteForce && !ours.matchesAllPairs()) verdict = "contact pass misses or invents pairs after moving";
+  verdicts[{n, walk}] = verdict;
   return verdict;
 }
 
+// range(0): spheres; range(1): 1 for the random walk, 0 for the retracing cycle.
 template <class Side>
 void runSteps(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  if (std::string why = disagreement(n); !why.empty()) {
+  const bool walk = state.range(1) != 0;
+  if (std::string why = disagreement(n, walk); !why.empty()) {
     state.SkipWithError(why.c_str());
     return;
   }
   const Scene& s = sceneFor(n);
-  Side side(s);
-  for (int k = 0; k < 20; ++k) side.step();  // settle: first contacts entered, buffers grown
+  Side side(s, walk);
+  for (int k = 0; k < 200; ++k) side.step();  // settle: first contacts entered, buffers grown
   size_t events = 0;
   const uint64_t allocsBefore = bench::allocationCount();
   for (auto _ : state) {
@@ -262,14 +302,24 @@ void runSteps(benchmark::State& state) {
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - allocsBefore) / steps);
   state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / steps);
   state.counters["touching/sphere"] = benchmark::Counter(2.0 * side.touchingPairs() / n);
+  // Seconds per sphere per step (printed with an SI prefix: "n" is nanoseconds).
+  state.counters["time/sphere"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                               benchmark::Counter::kInvert);
+}
+
+void contactArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"spheres", "walk"});
+  for (int walk : {0, 1})
+    for (int n : {1000, 10000, 100000}) b->Args({n, walk});
+  b->Unit(benchmark::kMicrosecond);
 }
 
 void BM_ContactPass(benchmark::State& state) { runSteps<OurSide>(state); }
-BENCHMARK(BM_ContactPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContactPass)->Apply(contactArgs);
 
 #if defined(INSECTS_HAVE_BULLET)
 void BM_ContactBulletDbvt(benchmark::State& state) { runSteps<BulletSide>(state); }
-BENCHMARK(BM_ContactBulletDbvt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContactBulletDbvt)->Apply(contactArgs);
 #endif
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "../../support/alloc_counter.h"
 #include "content/content_loader.h"
 #include "content/race_objects.h"
-#include "content/race_scene.h"
+#include "content/scene_table.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "game/race/game_manager.h"
@@ -31,8 +31,7 @@ void BM_RaceFrame(benchmark::State& state) {
   eng::engine().reset();
   eng::Debug::setEnabled(false);
   namespace ro = content::race_objects;
-  eng::SceneManager::registerScene(ro::kRaceSceneIndex, ro::kRaceSceneName,
-                                   [content] { content::buildRaceScene(content); });
+  content::registerScenes(content);
   eng::SceneManager::loadSceneNow(ro::kRaceSceneIndex);
   eng::engine().runFrames(3);
   eng::GameObject* track = game::RaceLevelsManager::Instance()->ShownLevel();

@@ -168,3 +168,45 @@ TEST_F(SessionTest, ShippedStagesAreBalanced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionTest, RacesAloneRunTrackAfterTrackAndShowTheRaceInTheTranscript) {
+  SessionOptions o = withSave(4);
+  o.scene = "Race";
+  o.quiet = false;
+  std::string transcript;
+  SessionResult r = play(o, &transcript);
+  ASSERT_EQ(r.rows.size(), 4u);
+  const char* tracks[] = {"Pebble Sprint", "Root Hollow", "Dewdrop Bend", "Pebble Sprint"};
+  int won = 0;
+  for (size_t i = 0; i < r.rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = r.rows[i];
+    EXPECT_TRUE(row.result.rfind("Podium", 0) == 0 || row.result == "Complete" || row.result == "Fail") << row.result;
+    if (row.result != "Fail") ++won;
+    // A good pilot wins: each race moves on to the next track, and the fourth repeats the first.
+    EXPECT_EQ(row.name, tracks[i]);
+    EXPECT_EQ(row.stage, static_cast<int>(i) + 1);
+  }
+  EXPECT_EQ(won, 4);
+  EXPECT_EQ(saved("_CurrentRaceLevel"), 4);
+  for (const char* line : {"GameplayRace", "CompleteRace", "boost: speed 34", "skull: +1 coin", "standings: you",
+                           "podium: 1st", "podium: 3rd", "no place"})
+    EXPECT_NE(transcript.find(line), std::string::npos) << line;
+}
+
+TEST_F(SessionTest, AnIdlePilotCrashesOnTheFirstHurdleInItsLaneAndRetriesTheSameTrack) {
+  SessionOptions o = withSave(2);
+  o.scene = "Race";
+  o.pilot = PilotStyle::Idle;
+  SessionResult r = play(o);
+  ASSERT_EQ(r.rows.size(), 2u);
+  for (const auto& row : r.rows) {
+    EXPECT_EQ(row.result, "Fail");
+    EXPECT_EQ(row.name, "Pebble Sprint");
+  }
+  EXPECT_EQ(saved("_CurrentRaceLevel"), 0);
+}
+
+}  // namespace

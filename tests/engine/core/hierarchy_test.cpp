@@ -146,3 +146,62 @@ TEST_F(Hierarchy, StaleHandleReadsEmptyEvenWhenItsSlotIsReused) {
   EXPECT_FALSE(old);
   EXPECT_EQ(old.get(), nullptr);
 }
+
+namespace {
+class Sealed final : public Component {
+ public:
+  ENG_COMPONENT(Sealed)
+};
+// Declares no ENG_COMPONENT of its own: found through its base's copy only by a cast.
+class Base : public Component {
+ public:
+  ENG_COMPONENT(Base)
+};
+class Derived final : public Base {};
+}  // namespace
+
+// Look-ups by name go through the name index: the first active object of that name in hierarchy
+// order, across renames, reordering, deactivation, templates and destruction.
+TEST_F(Hierarchy, FindByNameAnswersInHierarchyOrderAcrossRenamesAndDestroys) {
+  auto* first = GameObject::create("holder");
+  auto* second = GameObject::create("holder");
+  auto* deep = GameObject::create("target", &first->transform());
+  auto* late = GameObject::create("target", &second->transform());
+  (void)GameObject::createTemplate("target");  // templates are never found
+  EXPECT_EQ(GameObject::find("target"), deep);
+  second->transform().setAsFirstSibling();
+  EXPECT_EQ(GameObject::find("target"), late);
+  late->setActive(false);
+  EXPECT_EQ(GameObject::find("target"), deep);
+  deep->setName("renamed");
+  EXPECT_EQ(GameObject::find("target"), nullptr);
+  EXPECT_EQ(GameObject::find("renamed"), deep);
+  late->setActive(true);
+  EXPECT_EQ(GameObject::find("target"), late);
+  destroy(second);
+  frames(1);
+  EXPECT_EQ(GameObject::find("target"), nullptr);
+  EXPECT_EQ(GameObject::find("holder"), first);
+  EXPECT_EQ(GameObject::find("nothing"), nullptr);
+}
+
+// A final type found by its key; a type that inherits its base's key is still found by a cast
+// and never mistaken for the base.
+TEST_F(Hierarchy, ComponentLookUpsTellFinalTypesApartFromTheirBases) {
+  auto* go = GameObject::create("go");
+  auto* base = go->addComponent<Base>();
+  auto* derived = go->addComponent<Derived>();
+  auto* sealed = go->addComponent<Sealed>();
+  EXPECT_EQ(go->getComponent<Sealed>(), sealed);
+  EXPECT_EQ(go->getComponent<Derived>(), derived);
+  EXPECT_EQ(go->getComponent<Base>(), base);
+  EXPECT_EQ(go->getComponent<Transform>(), &go->transform());
+  std::vector<Base*> bases;
+  go->getComponents(bases);
+  EXPECT_EQ(bases.size(), 2u);
+  auto* plain = GameObject::create("plain");
+  plain->addComponent<Sealed>();
+  GameObject* copy = GameObject::instantiate(*plain);
+  EXPECT_NE(copy->getComponent<Sealed>(), nullptr);
+  EXPECT_EQ(copy->getComponent<Base>(), nullptr);
+}

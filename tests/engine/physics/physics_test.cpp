@@ -186,6 +186,76 @@ TEST_F(PhysicsScene, DisabledDeactivatedOrDestroyedCollidersEndContactsWithoutEx
   EXPECT_TRUE(take().empty());
 }
 
+// Colliders are re-read only when their transform changed: every way a placement can change
+// without touching the collider itself still reaches the contact world.
+TEST_F(PhysicsScene, CollidersFollowMovesOfAncestorsReparentingAndMovesWhileInactive) {
+  GameObject* probe = object("probe", {0, 0, 0});
+  ball(probe, 0.5f);
+  body(probe, true);
+  GameObject* carrier = GameObject::create("carrier");
+  GameObject* zone = object("zone", {10, 0, 0}, &carrier->transform());
+  box(zone, {1, 1, 1}, true);
+  steps(2);
+  EXPECT_TRUE(take().empty());
+
+  // A moved grandparent-level object carries the zone onto the probe.
+  carrier->transform().setPosition({-9.5f, 0, 0});
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"probe trigger-enter zone", "zone trigger-enter probe"}));
+
+  // Reparented under a far object, keeping its local placement: it leaves.
+  GameObject* far = GameObject::create("far");
+  far->transform().setPosition({0, 50, 0});
+  zone->transform().setParent(&far->transform(), false);
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"probe trigger-exit zone", "zone trigger-exit probe"}));
+
+  // Moved while its object is inactive: enabling again reads the new place.
+  zone->setActive(false);
+  steps(1);
+  far->transform().setPosition({-10, 0, 0});
+  steps(1);
+  EXPECT_TRUE(take().empty());
+  zone->setActive(true);
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"probe trigger-enter zone", "zone trigger-enter probe"}));
+
+  // A layer change is seen too: the zone moved to a layer of its own still meets the probe (all
+  // layers meet), and the stay continues without a new enter.
+  zone->setLayer(4);
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"probe trigger-stay zone", "zone trigger-stay probe"}));
+  EXPECT_EQ(Physics::overlapSphere({0, 0, 0}, 0.1f, 1u << 4).size(), 1u);
+
+  // A destroyed collider whose transform changed in its last frame leaves cleanly.
+  far->transform().setPosition({-9.9f, 0, 0});
+  destroy(zone);
+  steps(2);
+  EXPECT_EQ(take(), (Strings{"probe trigger-stay zone", "zone trigger-stay probe"}));
+}
+
+// Fields are read when the collider is enabled, at the next step after that, on every move of its
+// transform, and whenever Physics::syncTransforms() is called.
+TEST_F(PhysicsScene, ColliderFieldsAreReadAfterEnablingOnMovesAndWhenSyncedByHand) {
+  GameObject* probe = object("probe", {0, 0, 0});
+  ball(probe, 0.5f);
+  body(probe, true);
+  GameObject* zone = object("zone", {3, 0, 0});
+  SphereCollider* s = ball(zone, 0.5f, true);  // radius set after the enable hook ran
+  steps(1);
+  EXPECT_TRUE(take().empty());
+  s->radius = 3;  // reaches the probe, but the zone has not moved: unseen for now
+  steps(1);
+  EXPECT_TRUE(take().empty());
+  Physics::syncTransforms();
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"probe trigger-enter zone", "zone trigger-enter probe"}));
+  s->radius = 0.5f;
+  zone->transform().setPosition({2.9f, 0, 0});
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"probe trigger-exit zone", "zone trigger-exit probe"}));
+}
+
 TEST_F(PhysicsScene, ADynamicBodyFallsOntoSolidGroundAndRestsThere) {
   GameObject* ground = object("ground", {0, -0.5f, 0});
   box(ground, {20, 1, 20});

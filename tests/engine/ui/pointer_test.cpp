@@ -133,6 +133,38 @@ TEST_F(UIPointer, HigherSortingOrderWinsAndBlockersStopThePress) {
   EXPECT_EQ(log, (std::vector<std::string>{"low:down"}));
 }
 
+// The ray cast looks through the widget rectangles as they register, but still answers in
+// hierarchy order: a child above its parent, a later sibling above an earlier one, whatever order
+// they were made, enabled again or copied in.
+TEST_F(UIPointer, TheTopmostTargetFollowsHierarchyOrderWhateverTheRegistrationOrder) {
+  PointerArea* b = panel("b", canvas->transform(), {}, {400, 400});
+  PointerArea* a = panel("a", canvas->transform(), {}, {400, 400});
+  PointerArea* child = panel("child", b->transform(), {}, {100, 100});
+  const Vec2 centre{540, 960};
+  auto top = [&] {
+    GameObject* g = UIEventSystem::raycast(centre);
+    return g ? g->name() : std::string("none");
+  };
+  EXPECT_EQ(top(), "a");
+  a->transform().setAsFirstSibling();  // now b (with its child) is drawn last
+  EXPECT_EQ(top(), "child");
+  child->gameObject().setActive(false);
+  EXPECT_EQ(top(), "b");
+  b->gameObject().setActive(false);
+  b->gameObject().setActive(true);  // registered again, after a: order still by hierarchy
+  a->transform().setAsLastSibling();
+  EXPECT_EQ(top(), "a");
+  GameObject* copy = GameObject::instantiate(a->gameObject(), &canvas->transform());
+  copy->setName("copy");
+  EXPECT_EQ(top(), "copy");
+  destroy(copy);
+  destroy(&a->gameObject());
+  frames(1);
+  EXPECT_EQ(top(), "b");
+  b->getComponent<UIRect>()->setEnabled(false);
+  EXPECT_EQ(top(), "none");
+}
+
 TEST_F(UIPointer, HiddenAndNonBlockingPanelsLetThePressThrough) {
   panel("back", canvas->transform(), {}, {400, 400});
   PointerArea* front = panel("front", canvas->transform(), {}, {400, 400});
