@@ -58,7 +58,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
 
   std::string dataDir;
   drivers::sim::SessionOptions opts;
-  std::string save, svg, pilot = "good";
+  std::string save, svg, pilot = "good", spend = "none", ads = "close";
 
   CLI::App* sim = app.add_subcommand("sim", "Play stages headless with the autopilot and print the transcript");
   sim->add_option("--stages", opts.stages, "Number of stages to play")
@@ -75,6 +75,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   sim->add_option("--scene", opts.scene, "Scene to play: InsectScene, LizardScene or Race (races alone; --stages counts races)")
       ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
       ->capture_default_str();
+  sim->add_option("--spend", spend, "What the coins buy between stages: none, upgrades, gallery or both")
+      ->check(CLI::IsMember({"none", "upgrades", "gallery", "both"}))
+      ->capture_default_str();
+  sim->add_option("--ads", ads, "What the simulated host does with advertisements: earn, close or fail")
+      ->check(CLI::IsMember({"earn", "close", "fail"}))
+      ->capture_default_str();
+  sim->add_flag("--revive", opts.revive, "Revive once per failed stage through a rewarded video");
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
   drivers::play::PlayOptions playOpts;
@@ -140,6 +147,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   opts.saveFile = save;
   opts.svgDir = svg;
   opts.pilot = *drivers::sim::parsePilotStyle(pilot);
+  opts.spend = *drivers::sim::parseSpendPolicy(spend);
+  opts.ads = *drivers::parseAdsPolicy(ads);
   std::ostream* progress = terminal && opts.stages > 1 ? &err : nullptr;
   auto result = drivers::sim::runSession(*loaded.content, opts, out, progress);
   if (!result.ok) {

@@ -116,7 +116,7 @@ int runTerminalPlay(const content::Content& content, const drivers::play::PlayOp
       return 1;
     }
     drivers::play::TextView view;
-    view.options().rows = std::clamp(terminalRows() - 3, 8, 40);
+    view.options().rows = std::clamp(terminalRows() - 3 - drivers::play::kPanelLines, 8, 40);
     drivers::play::ViewFrame shown;
     std::string bytes, screen;
     std::vector<drivers::play::PlayKey> keys;

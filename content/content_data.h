@@ -93,6 +93,20 @@ struct StageDef {
   std::string sky;
 };
 
+// store.json: the gallery's two lists. An item's name is the name of its scene object, which
+// is also the saved key of its unlock state.
+struct StoreItemDef {
+  std::string name;
+  bool byAdvert = false;  // unlocked through a rewarded video instead of coins
+  int price = 0;          // coins (the next insect's price follows the character upgrade's)
+  std::string picture;
+};
+
+struct StoreData {
+  std::vector<StoreItemDef> insects;       // one per evolution level, 35
+  std::vector<StoreItemDef> specialItems;  // the first is "none"
+};
+
 // race.json: the race scene. Every racer runs its own lane, a copy of the track's centre path
 // moved sideways by `lane`; the player's lane is the centre (lane 0), and the player's insect
 // slides up to 6 either side of it, where the pads, hurdles and skulls lie.
@@ -134,6 +148,7 @@ struct RaceDef {
 
 struct Content {
   StartValues start;
+  StoreData store;
   std::vector<ModelDef> models;  // by level: models[i].level == i + 1
   Catalogues catalogues;
   std::string resourcePath = "Stages/Stage";  // the stage templates are named this + index

@@ -367,6 +367,39 @@ RaceDef readRace(const Node& root) {
 
 }  // namespace
 
+StoreItemDef readStoreItem(const Node& n) {
+  n.expectObject({"name", "payment", "price", "picture"});
+  StoreItemDef item;
+  item.name = n.at("name").asString();
+  if (item.name.empty()) n.at("name").fail("an item needs a name (its saved key)");
+  const Node payment = n.at("payment");
+  const std::string how = payment.asString();
+  if (how != "cash" && how != "ads") payment.fail("must be \"cash\" or \"ads\"");
+  item.byAdvert = how == "ads";
+  item.price = readAtLeast(n.at("price"), 0);
+  item.picture = n.at("picture").asString();
+  return item;
+}
+
+StoreData readStore(const Node& root) {
+  root.expectObject({"insects", "specialItems"});
+  StoreData store;
+  std::set<std::string> names;
+  auto readList = [&](const Node& list, std::vector<StoreItemDef>& out) {
+    for (const Node& n : list.items()) {
+      out.push_back(readStoreItem(n));
+      if (!names.insert(out.back().name).second) n.at("name").fail("the name \"" + out.back().name + "\" is taken");
+    }
+  };
+  const Node insects = root.at("insects");
+  readList(insects, store.insects);
+  if (store.insects.size() != 35) insects.fail("needs one item per evolution level (35)");
+  const Node specials = root.at("specialItems");
+  readList(specials, store.specialItems);
+  if (store.specialItems.empty()) specials.fail("needs at least the first item (none)");
+  return store;
+}
+
 LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_view origin) {
   auto display = [&](std::string_view name) {
     if (origin.empty()) return std::string(name);
@@ -390,6 +423,7 @@ LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_v
     c.catalogues = readCatalogues(Node(docs["catalogues.json"], display("catalogues.json")));
     readStages(Node(docs["stages.json"], display("stages.json")), c, display("catalogues.json"));
     c.race = readRace(Node(docs["race.json"], display("race.json")));
+    c.store = readStore(Node(docs["store.json"], display("store.json")));
     result.content = std::move(c);
   } catch (const ContentError& e) {
     result.error = e.what();

@@ -15,8 +15,8 @@
 namespace content {
 
 // The files of a content set, in the order they are read.
-inline constexpr std::array<std::string_view, 5> kContentFiles = {"start.json", "models.json", "catalogues.json",
-                                                                  "stages.json", "race.json"};
+inline constexpr std::array<std::string_view, 6> kContentFiles = {"start.json", "models.json", "catalogues.json",
+                                                                  "stages.json", "race.json", "store.json"};
 
 // The insect's lane: the sideways range the swerve allows around the path.
 inline constexpr float kLaneMin = -2.5f;

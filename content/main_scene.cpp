@@ -5,6 +5,8 @@
 #include "content/builders/character_builder.h"
 #include "content/builders/economy_builder.h"
 #include "content/builders/flow_builder.h"
+#include "content/builders/loop_builder.h"
+#include "content/builders/store_builder.h"
 
 namespace content {
 
@@ -13,7 +15,8 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::gameController,    builders::referenceHub, builders::sound,        builders::mediation,
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
       builders::player,            builders::levelManager, builders::planetProgression, builders::stageProgressBar,
-      builders::wallet,            builders::uiManager,
+      builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
+      builders::gallery,           builders::levelEndButtons, builders::exitPanel,
   };
   return list;
 }

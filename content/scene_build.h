@@ -30,6 +30,9 @@ class UpgardeManager;
 namespace VANTORIX::CharacterController3 {
 class CharacterController;
 }
+namespace GalarySystem {
+class GalaryManager;
+}
 
 namespace content {
 
@@ -60,6 +63,8 @@ struct UiParts {
   eng::Image* reviveFiller = nullptr;
   eng::GameObject* coinTarget = nullptr;
   eng::GameObject* cashContainer = nullptr;
+  eng::GameObject* overlay = nullptr;         // the canvas of splashes, offers and loading screens
+  eng::Button* specialOfferEquip = nullptr;  // the special-item offer's wear button
 };
 
 // The race scene's screen and the insects its racer can wear.
@@ -91,6 +96,7 @@ struct SceneBuild {
   game::Levelprogression* progression = nullptr;
   game::CoinsManager* wallet = nullptr;
   game::UIManager* uiManager = nullptr;
+  GalarySystem::GalaryManager* galary = nullptr;
   RaceParts race;
 };
 

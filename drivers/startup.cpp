@@ -47,6 +47,7 @@ bool startGame(const std::shared_ptr<const content::Content>& content, const Sta
                std::string& error, const std::function<void()>& beforeLoad) {
   eng::engine().reset();
   warningsReported = 0;
+  configureSimulatedAds(options.ads);
   eng::Random::seed(options.seed);
   if (!openSave(options.saveFile, error)) return false;
   eng::Input::scripted().clear();

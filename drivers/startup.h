@@ -1,6 +1,6 @@
 #pragma once
 // The one way a driver (headless session, terminal game, window) starts the game: a clean
-// engine, the seeded generator, the save file opened, the scripted input emptied, the content's
+// engine, the simulated host's advertisements set up, the seeded generator, the save file opened, the scripted input emptied, the content's
 // scenes registered and the first scene loaded. The drivers differ only in what they do next.
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/content_data.h"
+#include "drivers/simulated_ads.h"
 
 namespace drivers {
 
@@ -17,6 +18,7 @@ struct StartOptions {
   std::filesystem::path saveFile;  // empty: a fresh save kept in memory only
   uint32_t seed = 1;
   std::string scene = "InsectScene";
+  AdsPolicy ads = AdsPolicy::Earn;  // how the simulated host answers advertisements (the terminal game: earn)
 };
 
 // Starts the game. False with `error` set when the save cannot be used or the scene is unknown.

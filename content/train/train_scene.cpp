@@ -94,55 +94,57 @@ eng::Vec3 trackPoint(const eng::WaypointPath& path, float at, float side) {
 }
 
 eng::GameObject* buildCarTemplate() {
-  eng::GameObject* car = eng::GameObject::createTemplate("TrainBox");
-  car->addComponent<ShapeVisual>()->shape = Shape::Box;
-  car->getComponent<ShapeVisual>()->colour = Colour{0.2f, 0.45f, 0.85f, 1};
-  kinematicBody(*car);
-  auto* box = car->addComponent<eng::BoxCollider>();
-  box->isTrigger = true;
-  box->size = {1.4f, 1.4f, 1.6f};
-  box->center = {0, 0.7f, 0};
-  auto* tail = car->addComponent<game::TailMovement>();
-  tail->Snake1 = true;
-  tail->PlayerTag = "Player";
-  eng::Transform* t = &car->transform();
-  const std::vector<std::string> colours = {"oxigenBlue", "oxigenGreen", "oxigenOrange"};
-  clips(*parts::node("ColourRoof", t), colours);                                   // 0
-  clips(*parts::node("ColourSide", t), colours);                                   // 1
-  eng::GameObject* party = parts::node("Party", t, {0, 1.5f, 0});                  // 2
-  clips(*party, colours);
-  tail->animation = party;
-  tail->YellowPArty = parts::node("YellowParty", &party->transform());
-  tail->GreenParty = parts::node("GreenParty", &party->transform());
-  tail->OrnagePAty = parts::node("OrangeParty", &party->transform());
-  for (auto* fx : {tail->YellowPArty.get(), tail->GreenParty.get(), tail->OrnagePAty.get()}) {
-    fx->addComponent<eng::ParticleEffect>()->playOnAwake = true;
-    fx->setActive(false);
-  }
-  parts::node("Badge", t, {0, 1.6f, 0})->setActive(false);                          // 3
-  clips(*parts::node("Ripple", t), {"Ripple"});                                    // 4
-  eng::GameObject* compartment = parts::node("Compartment", t);                    // 5
-  auto* c = compartment->addComponent<game::PassegersInSidetrain>();
-  eng::Transform* ct = &compartment->transform();
-  eng::Ref<eng::GameObject>* seats[12] = {&c->Child1, &c->Child2, &c->Child3, &c->Child4,  &c->Child5,  &c->Child6,
-                                          &c->Child7, &c->Child8, &c->Child9, &c->Child10, &c->Child11, &c->Child12};
-  for (int i = 0; i < 12; ++i) *seats[i] = seatFigure(ct, i);
-  eng::GameObject* door = parts::node("Door5", ct, {-0.7f, 0.7f, 0});
-  clips(*door, {"DoorAnim", "DoorAnimClose"});
-  c->Door5 = door;
-  c->Engine = shaped("Engine", ct, Shape::Box, Colour{0.85f, 0.2f, 0.2f, 1}, {1.4f, 1.6f, 1.8f});
-  c->Engine->setActive(false);
-  c->TrainBox = parts::node("TrainBox", ct);
-  c->TrainBodyOrg = parts::node("TrainBodyOrg", ct);
-  c->TrainBodyDestroy = shaped("TrainBodyDestroy", ct, Shape::Box, Colour{0.25f, 0.25f, 0.25f, 1}, {1.6f, 0.5f, 1.8f});
-  c->TrainBodyDestroy->setActive(false);
-  const char* blends[6] = {"Roof", "Side", "Front", "Back", "Floor", "Hull"};
-  for (const char* b : blends) {
-    eng::GameObject* part = parts::node(std::string("Blend") + b, ct);
-    part->addComponent<eng::ClipAnimation>();  // any clip name: expand and blast clips
-    c->Blend.emplace_back(part);
-  }
-  return car;
+  // Shared by every load of the scene: templates live outside scenes and would pile up.
+  return parts::sharedTemplate("TrainBox", [](eng::GameObject& built) {
+    eng::GameObject* car = &built;
+    car->addComponent<ShapeVisual>()->shape = Shape::Box;
+    car->getComponent<ShapeVisual>()->colour = Colour{0.2f, 0.45f, 0.85f, 1};
+    kinematicBody(*car);
+    auto* box = car->addComponent<eng::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {1.4f, 1.4f, 1.6f};
+    box->center = {0, 0.7f, 0};
+    auto* tail = car->addComponent<game::TailMovement>();
+    tail->Snake1 = true;
+    tail->PlayerTag = "Player";
+    eng::Transform* t = &car->transform();
+    const std::vector<std::string> colours = {"oxigenBlue", "oxigenGreen", "oxigenOrange"};
+    clips(*parts::node("ColourRoof", t), colours);                                   // 0
+    clips(*parts::node("ColourSide", t), colours);                                   // 1
+    eng::GameObject* party = parts::node("Party", t, {0, 1.5f, 0});                  // 2
+    clips(*party, colours);
+    tail->animation = party;
+    tail->YellowPArty = parts::node("YellowParty", &party->transform());
+    tail->GreenParty = parts::node("GreenParty", &party->transform());
+    tail->OrnagePAty = parts::node("OrangeParty", &party->transform());
+    for (auto* fx : {tail->YellowPArty.get(), tail->GreenParty.get(), tail->OrnagePAty.get()}) {
+      fx->addComponent<eng::ParticleEffect>()->playOnAwake = true;
+      fx->setActive(false);
+    }
+    parts::node("Badge", t, {0, 1.6f, 0})->setActive(false);                          // 3
+    clips(*parts::node("Ripple", t), {"Ripple"});                                    // 4
+    eng::GameObject* compartment = parts::node("Compartment", t);                    // 5
+    auto* c = compartment->addComponent<game::PassegersInSidetrain>();
+    eng::Transform* ct = &compartment->transform();
+    eng::Ref<eng::GameObject>* seats[12] = {&c->Child1, &c->Child2, &c->Child3, &c->Child4,  &c->Child5,  &c->Child6,
+                                            &c->Child7, &c->Child8, &c->Child9, &c->Child10, &c->Child11, &c->Child12};
+    for (int i = 0; i < 12; ++i) *seats[i] = seatFigure(ct, i);
+    eng::GameObject* door = parts::node("Door5", ct, {-0.7f, 0.7f, 0});
+    clips(*door, {"DoorAnim", "DoorAnimClose"});
+    c->Door5 = door;
+    c->Engine = shaped("Engine", ct, Shape::Box, Colour{0.85f, 0.2f, 0.2f, 1}, {1.4f, 1.6f, 1.8f});
+    c->Engine->setActive(false);
+    c->TrainBox = parts::node("TrainBox", ct);
+    c->TrainBodyOrg = parts::node("TrainBodyOrg", ct);
+    c->TrainBodyDestroy = shaped("TrainBodyDestroy", ct, Shape::Box, Colour{0.25f, 0.25f, 0.25f, 1}, {1.6f, 0.5f, 1.8f});
+    c->TrainBodyDestroy->setActive(false);
+    const char* blends[6] = {"Roof", "Side", "Front", "Back", "Floor", "Hull"};
+    for (const char* b : blends) {
+      eng::GameObject* part = parts::node(std::string("Blend") + b, ct);
+      part->addComponent<eng::ClipAnimation>();  // any clip name: expand and blast clips
+      c->Blend.emplace_back(part);
+    }
+  });
 }
 
 TrainScene buildTrainScene(const TrainData& data, int trackIndex) {
@@ -264,8 +266,9 @@ TrainScene buildTrainScene(const TrainData& data, int trackIndex) {
   shake->VirtualCamera = vcam;
 
   // Effects and end dressing.
-  eng::GameObject* coinFx = eng::GameObject::createTemplate("CoinPickParticles");
-  coinFx->addComponent<eng::ParticleEffect>()->duration = 0.6f;
+  eng::GameObject* coinFx = parts::sharedTemplate("CoinPickParticles", [](eng::GameObject& fx) {
+    fx.addComponent<eng::ParticleEffect>()->duration = 0.6f;
+  });
   triggers->CoinPickParticles = coinFx;
   eng::GameObject* lastRow = shaped("Lastrow", nullptr, Shape::Box, Colour{0.9f, 0.9f, 0.9f, 1}, {12, 0.2f, 1});
   lastRow->transform().setPosition(trackPoint(*path, track.finish + 6, 0));

@@ -29,17 +29,23 @@ void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out) {
       case 'd': case 'D': out.push_back(PlayKey::Right); break;
       case ' ': case '\r': case '\n': out.push_back(PlayKey::Action); break;
       case 'q': case 'Q': case '\x03': out.push_back(PlayKey::Quit); break;
+      case 'u': case 'U': out.push_back(PlayKey::Upgrade); break;
+      case 's': case 'S': out.push_back(PlayKey::Speed); break;
+      case 'g': case 'G': out.push_back(PlayKey::Gallery); break;
+      case 'b': case 'B': out.push_back(PlayKey::Buy); break;
+      case 'r': case 'R': out.push_back(PlayKey::Revive); break;
+      case 'n': case 'N': out.push_back(PlayKey::NoThanks); break;
       default: break;
     }
   }
 }
 
-bool KeyboardSteering::begin() {
+bool KeyboardSteering::begin(const char* panelName) {
   lift();
   direction_ = 0;
   pushSince_ = 1e9;
   idle_ = 0;
-  eng::GameObject* panel = eng::GameObject::find(content::objects::kInputPanel);
+  eng::GameObject* panel = eng::GameObject::find(panelName ? panelName : content::objects::kInputPanel);
   input_ = panel ? panel->getComponent<game::InputController>() : nullptr;
   return static_cast<bool>(input_);
 }

@@ -15,9 +15,12 @@ class InputController;
 
 namespace drivers::play {
 
-enum class PlayKey { Left, Right, Action, Quit };
+// The keys of the terminal game: steering, the action key (play, next), quitting, and the
+// buttons of the home screen and the end panels.
+enum class PlayKey { Left, Right, Action, Quit, Upgrade, Speed, Gallery, Buy, Revive, NoThanks };
 
-// Decodes raw terminal bytes: arrow escape sequences, a/d, space/enter, q (and Ctrl-C as quit).
+// Decodes raw terminal bytes: arrow escape sequences, a/d, space/enter, q (and Ctrl-C as quit),
+// u (upgrade), s (speed), g (gallery), b (buy or select), r (revive), n (no thanks).
 // An escape sequence cut off at the end of `bytes` is dropped; other bytes are ignored.
 void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out);
 
@@ -30,8 +33,8 @@ class KeyboardSteering {
   // How far the finger is held from its anchor while pushing, as a share of the screen width.
   static constexpr float kPush = 0.25f;
 
-  // Finds the input panel of the loaded scene. False when it has none.
-  bool begin();
+  // Finds the input panel of the loaded scene (the one named `panel`). False when it has none.
+  bool begin(const char* panel = nullptr);
   // Queues this frame's finger movement from this frame's keys (call before each frame).
   void frame(const std::vector<PlayKey>& keys, double dt);
   // Lifts the finger if it is down (queued for the next frame).

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iostream>
 
+#include "content/race_objects.h"
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/race_autopilot.h"
 #include "drivers/startup.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -18,13 +20,25 @@
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/economy/galary_manager.h"
+#include "game/economy/upgarde_manager.h"
+#include <cstdio>
+#include <string>
 #include "game/interact/trigger_effector.h"
+#include "game/race/ai_update_text.h"
+#include "game/race/race_game_controller.h"
+#include "game/race/race_insect.h"
+#include "game/race/race_levels_manager.h"
+#include "game/race/race_player_controler.h"
 
 namespace drivers::play {
 namespace {
 
 using game::GameController;
 using game::GameState;
+using game::GameStateRace;
+using game::RaceGameController;
+namespace ro = content::race_objects;
 
 // Seconds after a stage ends before the key goes on without its end panel.
 constexpr double kEndWait = 2;
@@ -35,6 +49,26 @@ bool shown(const char* objectName) {
   eng::GameObject* go = eng::GameObject::find(objectName);
   return go && go->activeInHierarchy();
 }
+
+bool press(const char* objectName) {
+  eng::GameObject* go = eng::GameObject::find(objectName);
+  eng::Button* button = go && go->activeInHierarchy() ? go->getComponent<eng::Button>() : nullptr;
+  return button && button->click();
+}
+
+const char* placeName(int place) {
+  switch (place) {
+    case 1: return "1st";
+    case 2: return "2nd";
+    case 3: return "3rd";
+    case 4: return "4th";
+  }
+  return "last";
+}
+
+// The race's lane as the view draws it: the slide's reach, and a column either side where the
+// computer racers on the lanes beside it show.
+constexpr float kRaceLaneEdge = game::RacePlayerControler::kSlideLimit + 1.5f;
 
 // A ground point against the path: distance along it and offset to its right. Past the end the
 // distance runs on along the last direction, so the staircase beyond it unrolls too.
@@ -55,7 +89,9 @@ ViewItem unroll(const eng::WaypointPath& path, eng::Vec3 p) {
 }  // namespace
 
 PlayLoop::PlayLoop(const content::Content& content)
-    : content_(std::make_shared<content::Content>(content)), scan_(std::make_unique<sim::Autopilot>(sim::PilotStyle::Idle)) {}
+    : content_(std::make_shared<content::Content>(content)),
+      scan_(std::make_unique<sim::Autopilot>(sim::PilotStyle::Idle)),
+      raceScan_(std::make_unique<sim::RaceAutopilot>(sim::PilotStyle::Idle)) {}
 
 PlayLoop::~PlayLoop() { GameController::onHome.unsubscribe(homeToken_); }
 
@@ -72,51 +108,145 @@ bool PlayLoop::start(const PlayOptions& options, std::string& error) {
   if (!startGame(content_, options, error)) return false;
   listen();
   ready_ = false;
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  hub_ = hub ? hub->id() : eng::ObjectId{};
   return true;
 }
 
+bool PlayLoop::inRace() const { return eng::SceneManager::activeScene().name == ro::kRaceSceneName; }
+
+void PlayLoop::takeRace() {
+  if (ready_ || !shown(ro::kHomePanel) || shown(ro::kLoading)) return;
+  ready_ = raceScan_->beginRace() && steering_.begin(ro::kInputPanel);
+}
+
+void PlayLoop::actInRace() {
+  if (!ready_) return;
+  const GameStateRace state = RaceGameController::gameStateRace.get();
+  if (state == GameStateRace::HomeRace) {
+    press(ro::kTapToStartButton);
+    return;
+  }
+  // The end panel's button: back to the main game when the race was reached from it.
+  const bool alone = scene_ == ro::kRaceSceneName;
+  const char* button = nullptr;
+  if (shown(ro::kCompletePanel)) button = alone ? ro::kNextRaceButton : ro::kCompleteHomeButton;
+  else if (shown(ro::kFailPanel)) button = alone ? ro::kRetryButton : ro::kFailHomeButton;
+  if (!button) return;
+  steering_.lift();
+  if (press(button)) reloading_ = true;
+}
+
 void PlayLoop::takeStage() {
+  if (inRace()) return takeRace();
   if (ready_ || !homeSeen_) return;
   if (shown(content::objects::kSplashLoadingScreen) || shown(content::objects::kGameplayLoadingScreen)) return;
   ready_ = scan_->beginStage() && steering_.begin();
 }
 
-void PlayLoop::act() {
+GalarySystem::GalaryManager* gallery() {
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  return hub ? hub->galaryManager.get() : nullptr;
+}
+
+// The gallery's next insect after the current one, when it can be bought or picked.
+GalarySystem::GalaryItem* nextInsect() {
+  GalarySystem::GalaryManager* g = gallery();
+  if (!g) return nullptr;
+  const GalarySystem::GalaryItem* current = g->currentGalaryItem.get();
+  const size_t next = current ? static_cast<size_t>(current->idCharacter + 1) : 0;
+  if (next >= g->characterItems.size()) return nullptr;
+  GalarySystem::GalaryItem* item = g->characterItems[next].get();
+  return item && item->selectionButton && item->selectionButton->isInteractable() ? item : nullptr;
+}
+
+void PlayLoop::act(PlayKey key) {
+  namespace objects = content::objects;
+  if (inRace()) {
+    if (key == PlayKey::Action) actInRace();
+    return;
+  }
   // Until the stage is taken the state may still be the last scene's.
   if (!ready_) return;
   const GameState state = GameController::gameState.get();
+  const bool galleryOpen = shown(objects::kGalleryPanel);
   if (state == GameState::Home) {
-    if (!shown(content::objects::kTapToPlayButton)) return;
-    eng::GameObject* tap = eng::GameObject::find(content::objects::kTapToPlayButton);
-    if (auto* button = tap ? tap->getComponent<eng::Button>() : nullptr) button->click();
+    switch (key) {
+      case PlayKey::Action:
+        if (galleryOpen) press(objects::kGalleryCloseButton);
+        else press(objects::kTapToPlayButton);
+        break;
+      case PlayKey::Upgrade:
+        if (!press(objects::kUpgradeCharacterButton)) press(objects::kUpgradeCharacterAdButton);
+        break;
+      case PlayKey::Speed:
+        if (!press(objects::kUpgradeSpeedButton)) press(objects::kUpgradeSpeedAdButton);
+        break;
+      case PlayKey::Gallery:
+        if (galleryOpen) press(objects::kGalleryCloseButton);
+        else press(objects::kGalleryButton);
+        break;
+      case PlayKey::Buy:
+        if (GalarySystem::GalaryItem* item = galleryOpen ? nextInsect() : nullptr) item->selectionButton->click();
+        break;
+      default: break;
+    }
     return;
   }
-  // As the level-end buttons do: the scene loads again and plays the saved stage. A run that
-  // reached the end of its path with nothing to end the level goes on the same way.
-  // The end sequence plays first; once its panel is up (or, if none comes up, after a while)
-  // the key goes on.
-  const bool over = state == GameState::Complete || state == GameState::Fail;
-  const char* panel = state == GameState::Complete ? content::objects::kNextButton : content::objects::kFailPanel;
-  const bool ended = over && endedAt_ >= 0 && (shown(panel) || eng::Time::time() - endedAt_ >= kEndWait);
+  if (state == GameState::Fail) {
+    if (key == PlayKey::Revive) press(objects::kReviveButton);
+    if (key == PlayKey::NoThanks || key == PlayKey::Action) {
+      steering_.lift();
+      press(objects::kNoThanksButton);
+    }
+    return;
+  }
+  if (state == GameState::Complete) {
+    if (shown(objects::kLizardOfferPanel)) {
+      if (key == PlayKey::Buy) press(objects::kLizardClaimButton);
+      if (key == PlayKey::Action) press(objects::kLizardLetsPlayButton);
+      if (key == PlayKey::NoThanks) press(objects::kLizardNoThanksButton);
+      return;
+    }
+    if (key == PlayKey::Action &&
+        (press(objects::kNewInsectContinue) || press(objects::kNextButton) || press(objects::kNextLizardButton)))
+      steering_.lift();
+    return;
+  }
+  // A run that reached the end of its path with nothing to end the level has no panel: the
+  // action key starts the scene again, as restarting the game would.
   const bool stopped = stoppedAt_ >= 0 && eng::Time::time() - stoppedAt_ > kStuckWait;
-  if (!ended && !stopped) return;
-  steering_.lift();
-  eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
-  reloading_ = true;
+  if (key == PlayKey::Action && stopped) {
+    steering_.lift();
+    eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
+    reloading_ = true;
+  }
 }
 
 bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
   if (quit_) return false;
-  bool action = false;
-  for (PlayKey k : keys) {
+  for (PlayKey k : keys)
     if (k == PlayKey::Quit) quit_ = true;
-    if (k == PlayKey::Action) action = true;
-  }
   if (quit_) {
     steering_.lift();
     return false;
   }
   takeStage();
+  if (inRace()) {
+    for (PlayKey k : keys)
+      if (k == PlayKey::Action && !reloading_) actInRace();
+    if (ready_ && !reloading_ && RaceGameController::gameStateRace.get() == GameStateRace::GameplayRace)
+      steering_.frame(keys, dt);
+    else
+      steering_.lift();
+    eng::engine().step(dt);
+    if (reloading_) {
+      reloading_ = false;
+      ready_ = false;
+      listen();
+    }
+    return true;
+  }
   const GameState now = GameController::gameState.get();
   if (now != GameState::Complete && now != GameState::Fail)
     endedAt_ = -1;
@@ -128,14 +258,18 @@ bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
   } else {
     stoppedAt_ = -1;
   }
-  if (action && !reloading_) act();
+  for (PlayKey k : keys)
+    if (k != PlayKey::Left && k != PlayKey::Right && !reloading_) act(k);
   if (ready_ && !reloading_ && GameController::gameState.get() == GameState::Gameplay)
     steering_.frame(keys, dt);
   else
     steering_.lift();
   eng::engine().step(dt);
-  if (reloading_) {
-    // The scene has loaded again at the end of the frame; its controller announces anew.
+  // A new scene (a button's load, or the restart above): its controller announces anew.
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  const eng::ObjectId current = hub ? hub->id() : eng::ObjectId{};
+  if (reloading_ || current != hub_) {
+    hub_ = current;
     reloading_ = false;
     ready_ = false;
     listen();
@@ -145,26 +279,139 @@ bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
 
 bool PlayLoop::save() { return eng::Prefs::save(); }
 
+// The buttons of the screen that is up, with their prices, as panel lines.
+void PlayLoop::describe(ViewFrame& v) const {
+  namespace objects = content::objects;
+  char line[200];
+  const GameState state = GameController::gameState.get();
+  if (state == GameState::Home) {
+    game::UpgardeManager* up = game::UpgardeManager::Instance();
+    if (up) {
+      const bool adCharacter = shown(objects::kUpgradeCharacterAdButton);
+      const bool adSpeed = shown(objects::kUpgradeSpeedAdButton);
+      std::snprintf(line, sizeof line, "[u] evolve: %s   [s] speed %.2f: %s",
+                    adCharacter ? "coins for an advert" : (std::to_string(game::UpgardeManager::UpgardePrice()) + " coins").c_str(),
+                    static_cast<double>(up->speed),
+                    adSpeed ? "coins for an advert" : (std::to_string(up->speedPrice) + " coins").c_str());
+      v.panel.emplace_back(line);
+    }
+    if (shown(objects::kGalleryPanel)) {
+      GalarySystem::GalaryManager* g = gallery();
+      const GalarySystem::GalaryItem* current = g ? g->currentGalaryItem.get() : nullptr;
+      const GalarySystem::GalaryItem* next = nextInsect();
+      std::string text = "gallery: wearing " + (current ? current->gameObject().name() : std::string("?"));
+      if (next) {
+        const bool unlocked = next->Lock();
+        text += "   [b] " + std::string(unlocked ? "select " : "buy ") + next->gameObject().name();
+        if (!unlocked)
+          text += next->paymentMethod == GalarySystem::PaymentMethod::Ads ? " (advert)"
+                                                                          : " (" + std::to_string(next->price) + " coins)";
+      }
+      text += "   [g] close";
+      v.panel.push_back(text);
+    } else {
+      v.panel.emplace_back("[g] gallery");
+    }
+    return;
+  }
+  if (state == GameState::Complete && shown(objects::kLizardOfferPanel)) {
+    v.panel.emplace_back("the lizard world is open: [b] claim coins (advert)   [space] let's play   [n] no thanks");
+    return;
+  }
+  if (state == GameState::Complete && shown(objects::kNewInsectPanel)) v.panel.emplace_back("a new insect joins you: [space] continue");
+  if (state == GameState::Fail && shown(objects::kReviveButton)) v.panel.emplace_back("[r] revive for an advert   [n] no thanks");
+}
+
+void PlayLoop::viewRace(ViewFrame& v) const {
+  v.what = "race";
+  v.stage = game::RaceLevelsManager::CurrentRaceLevel() + 1;
+  v.laneMin = -kRaceLaneEdge;
+  v.laneMax = kRaceLaneEdge;
+  v.unitsPerRow = 3;
+  v.columnsPerUnit = 3;
+  const GameStateRace state = RaceGameController::gameStateRace.get();
+  v.state = ready_ ? game::stateName(state) : "Loading";
+  const bool alone = scene_ == ro::kRaceSceneName;
+  switch (state) {
+    case GameStateRace::HomeRace: v.hint = "space: start the race   q: quit"; break;
+    case GameStateRace::GameplayRace: v.hint = "left/right or a/d: slide onto >> boosts and $ skulls, round ###   q: quit"; break;
+    case GameStateRace::CompleteRace: v.hint = alone ? "race complete - space: next race   q: quit" : "race complete - space: home   q: quit"; break;
+    case GameStateRace::FailRace: v.hint = alone ? "race lost - space: retry   q: quit" : "race lost - space: home   q: quit"; break;
+    default: v.hint = "q: quit"; break;
+  }
+  if (!ready_) v.hint = "loading...   q: quit";
+  game::PathFollower1* follower = raceScan_->follower();
+  const eng::BezierPath* path = raceScan_->path();
+  game::AIUpdateText* standings = game::AIUpdateText::Instance();
+  if (!ready_ || !path) return;
+  if (game::RaceInsect* dress = game::RaceInsect::Instance()) v.evolution = dress->raceInsectCount;
+  if (game::RacePlayerControler* steering = game::RacePlayerControler::Instance())
+    if (eng::Transform* model = steering->Child.get()) v.side = model->localPosition().x;
+  if (follower) v.distance = follower->distanceTravelled;
+  if (standings && standings->endPoint) {
+    v.pathLength = path->closestDistance(standings->endPoint->transform().position());
+    if (state == GameStateRace::GameplayRace) {
+      v.state += ", place ";
+      v.state += placeName(standings->Rank(0));
+    }
+  }
+  for (const auto& t : raceScan_->things()) {
+    if (!t.object || !t.object->activeInHierarchy()) continue;
+    if (t.kind == sim::RaceThingKind::Hurdle && (!t.collider || !t.collider->enabled())) continue;
+    ViewItem item;
+    item.at = t.at;
+    item.side = t.side;
+    switch (t.kind) {
+      case sim::RaceThingKind::Boost: item.race = RaceMark::Boost; break;
+      case sim::RaceThingKind::Power: item.race = RaceMark::Power; break;
+      case sim::RaceThingKind::Skull: item.race = RaceMark::Skull; break;
+      case sim::RaceThingKind::Hurdle: item.race = RaceMark::Hurdle; break;
+    }
+    v.items.push_back(item);
+  }
+  // The computer racers run beside the lane: each shows at its side, level with its progress.
+  if (standings)
+    for (size_t i = 0; i < standings->ai.size(); ++i) {
+      const eng::GameObject* racer = standings->ai[i].get();
+      if (!racer) continue;
+      const eng::Vec3 p = racer->transform().position();
+      ViewItem item;
+      item.race = RaceMark::Racer;
+      item.level = standings->Rank(i + 1);
+      item.at = path->closestDistance(p);
+      const float across = eng::Vec3::dot(p - path->pointAtDistance(item.at, eng::EndMode::Stop),
+                                          path->rotationAtDistance(item.at, eng::EndMode::Stop) * eng::Vec3::right());
+      item.side = across < 0 ? -kRaceLaneEdge + 0.5f : kRaceLaneEdge - 0.5f;
+      v.items.push_back(item);
+    }
+}
+
 void PlayLoop::view(ViewFrame& v) const {
   v.items.clear();
+  v.what = "stage";
+  v.unitsPerRow = 0;
+  v.columnsPerUnit = 0;
   v.evolution = 1;
   v.distance = v.side = v.pathLength = v.bar = 0;
   v.laneMin = content::kLaneMin;
   v.laneMax = content::kLaneMax;
-  v.stage = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
   v.coins = game::PlayerPrefManager::Coins();
+  v.panel.clear();
+  if (inRace()) return viewRace(v);
+  v.stage = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
   const GameState state = GameController::gameState.get();
   v.state = ready_ ? stateName(state) : "Loading";
   if (game::ReferenceManager* hub = game::ReferenceManager::Instance())
     if (game::UIManager* ui = hub->uIManager.get(); ui && ui->progressionBar) v.bar = ui->progressionBar->fillAmount();
   switch (state) {
-    case GameState::Home: v.hint = "space: play   q: quit"; break;
+    case GameState::Home: v.hint = "space: play   u: evolve   s: speed   g: gallery   q: quit"; break;
     case GameState::Gameplay: v.hint = "left/right or a/d: steer   q: quit"; break;
-    case GameState::Complete: v.hint = "stage complete - space: next stage   q: quit"; break;
-    case GameState::Fail: v.hint = "stage failed - space: try again   q: quit"; break;
+    case GameState::Complete: v.hint = "stage complete - space: next   q: quit"; break;
+    case GameState::Fail: v.hint = "stage failed - r: revive (advert)   n or space: no thanks   q: quit"; break;
     default: v.hint = "q: quit"; break;
   }
   if (!ready_) v.hint = "loading...   q: quit";
+  if (ready_) describe(v);
   auto* c = scan_->character();
   const eng::WaypointPath* path = scan_->path();
   if (!ready_ || !c || !path) return;

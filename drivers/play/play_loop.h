@@ -1,9 +1,13 @@
 #pragma once
 // Interactive play: the main scene is started from a save file and every frame takes the keys
-// pressed since the last one. Arrows steer (see KeyboardSteering); the action key presses tap to
-// play on the home screen and, once a stage has ended and its panel is up, goes on as the
-// level-end buttons do (the scene loads again and plays the saved stage). Time comes from the
-// caller, so a terminal drives it by the clock and tests by the simulated one.
+// pressed since the last one. Arrows steer (see KeyboardSteering); the other keys press the
+// buttons of the screen that is up: on the home screen play, the character and speed upgrades,
+// the gallery and buying or selecting its next insect; on the end panels next, revive (a
+// rewarded video) and no thanks, whose scene loads start the next stage or the retry. Time
+// comes from the caller, so a terminal drives it by the clock and tests by the simulated one.
+// In the race scene the arrows slide the racing insect, the action key taps to start and, on
+// the end panel, presses its button: "Home" when the race was reached from the main game, else
+// "Next race" after a win and "Retry" after a fail.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +21,7 @@
 
 namespace drivers::sim {
 class Autopilot;
+class RaceAutopilot;
 }
 
 namespace drivers::play {
@@ -50,16 +55,23 @@ class PlayLoop {
  private:
   void listen();
   void takeStage();
-  void act();
+  void act(PlayKey key);
+  void describe(ViewFrame& v) const;
+  [[nodiscard]] bool inRace() const;
+  void takeRace();
+  void actInRace();
+  void viewRace(ViewFrame& out) const;
 
   std::shared_ptr<const content::Content> content_;
   KeyboardSteering steering_;
   std::unique_ptr<sim::Autopilot> scan_;  // only looks the stage over, never steers
+  std::unique_ptr<sim::RaceAutopilot> raceScan_;  // only looks the race track over, never steers
   bool ready_ = false;     // the stage has been looked over
   bool reloading_ = false;  // the scene loads again at the end of this frame
   bool quit_ = false;
   bool homeSeen_ = false;  // the scene's controller has announced its home screen
   eng::EventToken homeToken_ = 0;
+  eng::ObjectId hub_{};  // the scene's hub, to tell when the buttons have loaded a new scene
   std::string scene_;
   double endedAt_ = -1;    // game time the stage ended; -1 while it runs
   double stoppedAt_ = -1;  // game time the run reached the end of its path; -1 before

@@ -9,6 +9,14 @@ namespace {
 
 // The label of an item; short enough to stay in the string's own buffer.
 std::string label(const ViewItem& item) {
+  switch (item.race) {
+    case RaceMark::Boost: return ">>";
+    case RaceMark::Power: return "*P*";
+    case RaceMark::Skull: return "$";
+    case RaceMark::Hurdle: return "###";
+    case RaceMark::Racer: return "R" + std::to_string(item.level);
+    case RaceMark::None: break;
+  }
   switch (item.kind) {
     case sim::ItemKind::Fruit: return "(" + std::to_string(item.level) + ")";
     case sim::ItemKind::Insect: return "<" + std::to_string(item.level) + ">";
@@ -30,11 +38,21 @@ const char* TextView::code(Colour c) {
     case kDownGate: return "\x1b[35m";
     case kInsect: return "\x1b[1;33m";
     case kDim: return "\x1b[2m";
+    case kBoost: return "\x1b[1;36m";
+    case kSkull: return "\x1b[1;37m";
   }
   return "\x1b[0m";
 }
 
 TextView::Colour TextView::colourOf(const ViewItem& item, int evolution) {
+  switch (item.race) {
+    case RaceMark::Boost: return kBoost;
+    case RaceMark::Power: return kUpGate;
+    case RaceMark::Skull: return kSkull;
+    case RaceMark::Hurdle: return kBigger;
+    case RaceMark::Racer: return kDownGate;
+    case RaceMark::None: break;
+  }
   switch (item.kind) {
     case sim::ItemKind::UpGate: return kUpGate;
     case sim::ItemKind::DownGate: return kDownGate;
@@ -45,13 +63,14 @@ TextView::Colour TextView::colourOf(const ViewItem& item, int evolution) {
 const std::string& TextView::render(const ViewFrame& frame) {
   const ViewOptions& options = options_;
   const int rows = std::max(1, options.rows);
-  const float perRow = options.unitsPerRow > 0 ? options.unitsPerRow : 1.0f;
+  const float perRow = frame.unitsPerRow > 0 ? frame.unitsPerRow : options.unitsPerRow > 0 ? options.unitsPerRow : 1.0f;
+  const int perUnit = frame.columnsPerUnit > 0 ? frame.columnsPerUnit : options.columnsPerUnit;
   const float span = std::max(0.1f, frame.laneMax - frame.laneMin);
-  const int cols = static_cast<int>(std::ceil(span * static_cast<float>(options.columnsPerUnit))) + 1;
+  const int cols = static_cast<int>(std::ceil(span * static_cast<float>(perUnit))) + 1;
   const float first = frame.distance - static_cast<float>(options.rowsBehind) * perRow;
   auto rowOf = [&](float at) { return static_cast<int>(std::lround((at - first) / perRow)); };
   auto colOf = [&](float side) {
-    return static_cast<int>(std::lround((side - frame.laneMin) * static_cast<float>(options.columnsPerUnit)));
+    return static_cast<int>(std::lround((side - frame.laneMin) * static_cast<float>(perUnit)));
   };
 
   grid_.assign(static_cast<size_t>(rows * cols), Cell{});
@@ -85,7 +104,7 @@ const std::string& TextView::render(const ViewFrame& frame) {
   std::string& out = out_;
   out.clear();
   char status[200];
-  std::snprintf(status, sizeof status, "stage %d | %s | evolution %d | bar %3d%% | coins %d", frame.stage,
+  std::snprintf(status, sizeof status, "%s %d | %s | evolution %d | bar %3d%% | coins %d", frame.what, frame.stage,
                 frame.state.c_str(), frame.evolution, static_cast<int>(std::lround(frame.bar * 100)), frame.coins);
   out += status;
   out += "\r\n";
@@ -105,6 +124,11 @@ const std::string& TextView::render(const ViewFrame& frame) {
   }
   out += frame.hint;
   out += "\r\n";
+  // A fixed height, so a redraw in place leaves nothing of the last screen behind.
+  for (int i = 0; i < kPanelLines; ++i) {
+    if (i < static_cast<int>(frame.panel.size())) out += frame.panel[static_cast<size_t>(i)];
+    out += "\x1b[K\r\n";
+  }
   return out;
 }
 

@@ -13,11 +13,15 @@
 
 namespace drivers::play {
 
+// What lies on a race track; None for the things of a stage.
+enum class RaceMark { None, Boost, Power, Skull, Hurdle, Racer };
+
 struct ViewItem {
   float at = 0;    // distance along the path
   float side = 0;  // offset across it, positive to the right
   sim::ItemKind kind = sim::ItemKind::Fruit;
-  int level = 1;
+  int level = 1;   // a computer racer: its place in the standings
+  RaceMark race = RaceMark::None;
 };
 
 struct ViewFrame {
@@ -27,13 +31,21 @@ struct ViewFrame {
   int evolution = 1;
   std::vector<ViewItem> items;  // what is still there to meet
   float laneMin = content::kLaneMin, laneMax = content::kLaneMax;
+  // The scale of a race's lane, which is wider and faster than a stage's (0: the view's own).
+  float unitsPerRow = 0;
+  int columnsPerUnit = 0;
   // Status line.
+  const char* what = "stage";  // "stage" or "race"
   int stage = 1;
   std::string state = "Home";
   float bar = 0;
   int coins = 0;
   std::string hint;  // what the keys do now
+  // The screen's buttons and what they cost, under the lane (kPanelLines lines, padded).
+  std::vector<std::string> panel;
 };
+
+inline constexpr int kPanelLines = 3;
 
 struct ViewOptions {
   int rows = 24;               // lines of lane
@@ -52,7 +64,7 @@ class TextView {
   [[nodiscard]] ViewOptions& options() { return options_; }
 
  private:
-  enum Colour : uint8_t { kPlain, kEdible, kBigger, kUpGate, kDownGate, kInsect, kDim };
+  enum Colour : uint8_t { kPlain, kEdible, kBigger, kUpGate, kDownGate, kInsect, kDim, kBoost, kSkull };
   struct Cell {
     char ch = ' ';
     Colour colour = kPlain;

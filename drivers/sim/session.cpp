@@ -1,5 +1,6 @@
 #include "drivers/sim/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/loop_player.h"
 #include "drivers/sim/race_run.h"
 #include "content/race_objects.h"
 #include "drivers/sim/svg_writer.h"
@@ -47,6 +49,17 @@ constexpr int kTrackEvery = 6;
 // most this much of a stage in play.
 constexpr std::chrono::milliseconds kSaveEvery{250};
 
+// A run grows the insect by about this many levels; a start above the stages' lowest top step
+// less this would outgrow the staircase before its end.
+constexpr int kRunGrowth = 10;
+
+int evolutionCeiling(const content::Content& content) {
+  int lowestTop = 1 << 30;
+  for (const auto& stage : content.stages)
+    if (!stage.endPoint.steps.empty()) lowestTop = std::min(lowestTop, stage.endPoint.steps.back());
+  return lowestTop == (1 << 30) ? lowestTop : lowestTop - kRunGrowth;
+}
+
 class Session {
  public:
   Session(const content::Content& content, const SessionOptions& opts, std::ostream& out, std::ostream* progress)
@@ -54,7 +67,9 @@ class Session {
         opts_(opts),
         transcript_(out, opts.quiet),
         progress_(progress),
-        pilot_(opts.pilot) {}
+        pilot_(opts.pilot),
+        loop_(LoopOptions{opts.spend, opts.ads, opts.revive, evolutionCeiling(content)}, [this] { frame(); },
+              [this](const std::string& text) { say(text); }) {}
 
   ~Session() { unlisten(); }
   Session(const Session&) = delete;
@@ -78,16 +93,20 @@ class Session {
   template <class F>
   bool waitFor(F done, double seconds);
   bool playStage(int order, std::string& error);
+  bool goOn(std::string& error);
   bool writePicture(int order, const StageRow& row, std::string& error);
   // Saves when the last save is older than kSaveEvery of real time (and something changed).
   bool saveIfDue(std::string& error);
   void showProgress(int order, const std::string& what);
+  void say(const std::string& text);
 
   std::shared_ptr<const content::Content> content_;
   SessionOptions opts_;
   Transcript transcript_;
   std::ostream* progress_;
   Autopilot pilot_;
+  LoopPlayer loop_;
+  GameState lastEnd_ = GameState::Gameplay;  // how the last stage ended (Gameplay: stuck)
   std::vector<GameState> changes_;  // announced since the last look
   std::vector<TrackPoint> track_;
   int framesInRun_ = 0;
@@ -150,7 +169,16 @@ void Session::unlisten() {
   tokens_ = Tokens{};
 }
 
-void Session::frame() { eng::engine().step(kFrame); }
+void Session::frame() {
+  eng::engine().step(kFrame);
+  loop_.afterFrame();
+}
+
+void Session::say(const std::string& text) {
+  char t[32];
+  std::snprintf(t, sizeof t, "t=%8.2f  ", eng::Time::time());
+  transcript_.note(t + text);
+}
 
 template <class F>
 bool Session::waitFor(F done, double seconds) {
@@ -186,6 +214,9 @@ bool Session::playStage(int order, std::string& error) {
     return false;
   }
   waitFor([] { return !shown(content::objects::kSplashLoadingScreen) && !shown(content::objects::kGameplayLoadingScreen); }, kPatience);
+  // Between levels: the home screen's store, as the policy says.
+  loop_.beginStage();
+  loop_.shop();
   if (!pilot_.beginStage()) {
     error = "the main scene has no player, input panel or stage path";
     return false;
@@ -234,23 +265,31 @@ bool Session::playStage(int order, std::string& error) {
       eng::Vec3 p = c->transform().position();
       track_.push_back(TrackPoint{p.x, p.z, c->currentLevelCount});
     }
-    for (GameState s : changes_)
-      if (s == GameState::Complete || s == GameState::Fail) {
+    // Taken out first: a revive plays frames of its own, which announce more changes.
+    std::vector<GameState> seen;
+    seen.swap(changes_);
+    for (GameState s : seen) {
+      if (s == GameState::Complete) {
+        end = s;
+        ended = true;
+      } else if (s == GameState::Fail && !ended) {
+        pilot_.liftFinger();
+        if (loop_.tryRevive()) {
+          stoppedAt = -1;
+          changes_.clear();
+          break;
+        }
         end = s;
         ended = true;
       }
-    changes_.clear();
+    }
   }
   pilot_.liftFinger();
   row.time = eng::Time::time() - started;
   row.evolutionEnd = evolution();
   row.result = ended ? stateName(end) : stuck;
 
-  // The end panels come up after their sequences; a person reads them, then goes on.
-  if (ended) {
-    const char* panel = end == GameState::Complete ? content::objects::kNextButton : content::objects::kFailPanel;
-    waitFor([&] { return shown(panel); }, kEndPatience);
-  }
+  lastEnd_ = ended ? end : GameState::Gameplay;
   row.coinsGained = coins() - coinsBefore;
   // On disk before the transcript says the stage is over: a kill after the row loses nothing of it.
   if (!saveGame(error)) return false;
@@ -293,6 +332,29 @@ bool Session::writePicture(int order, const StageRow& row, std::string& error) {
   return true;
 }
 
+// The level-end panels' buttons load the next scene. A run that nothing ended has no panel:
+// the scene is loaded again as a person would restart the game.
+bool Session::goOn(std::string& error) {
+  const std::string scene = eng::SceneManager::activeScene().name;
+  if (lastEnd_ == GameState::Gameplay) {
+    say("nothing ended the level: the session loads the scene again");
+    eng::SceneManager::loadScene(scene);
+    frame();
+    return true;
+  }
+  if (!loop_.goOn(lastEnd_, error) || !loop_.awaitNextScene(scene, error)) return false;
+  const std::string now = eng::SceneManager::activeScene().name;
+  if (now == scene) return true;
+  if (now != content::race_objects::kRaceSceneName) {
+    error = "the level-end buttons led to the scene " + now + ", which the session does not play";
+    return false;
+  }
+  // The race after every third level: raced, then its home button leads back.
+  RaceRun race(*content_, transcript_, opts_.pilot, opts_.stageTimeLimit);
+  RaceOutcome outcome;
+  return race.play(RaceExit::Home, outcome, error) && loop_.awaitScene(scene, error);
+}
+
 SessionResult Session::run() {
   SessionResult result;
   // Every path is checked before anything plays: a session that could not keep its pictures or its
@@ -304,11 +366,13 @@ SessionResult Session::run() {
       return result;
     }
   }
-  const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene};
+  const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene, opts_.ads};
   const bool started = startGame(content_, start, result.error, [&] {
     std::string header = "insects sim: " + std::to_string(opts_.stages) + " stage" + (opts_.stages == 1 ? "" : "s") +
                          ", seed " + std::to_string(opts_.seed) + ", pilot " + pilotStyleName(opts_.pilot) +
-                         ", scene " + opts_.scene + ", save " +
+                         ", scene " + opts_.scene + ", spend " + std::string(spendPolicyName(opts_.spend)) +
+                         ", ads " + std::string(adsPolicyName(opts_.ads)) + (opts_.revive ? ", revive" : "") +
+                         ", save " +
                          (opts_.saveFile.empty() ? std::string("fresh (in memory)") : opts_.saveFile.string());
     transcript_.sessionHeader(header);
     // Reached from the main game, the race runs with the debug log off (the character switches
@@ -317,6 +381,7 @@ SessionResult Session::run() {
   });
   if (!started) return result;
   nextSave_ = std::chrono::steady_clock::now() + kSaveEvery;
+  loop_.attach();
   if (opts_.scene == content::race_objects::kRaceSceneName) {
     // Races alone: each race's end panel leads into the next one (the next track after a win,
     // the same again after a fail).
@@ -339,9 +404,10 @@ SessionResult Session::run() {
       return result;
     }
     if (i == opts_.stages) break;
-    // As the level-end buttons do: the scene loads again and plays the saved stage.
-    eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
-    frame();
+    if (!goOn(result.error)) {
+      if (progress_) *progress_ << '\n';
+      return result;
+    }
     listen();
   }
   return finish(result);

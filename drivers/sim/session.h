@@ -1,7 +1,8 @@
 #pragma once
 // A headless play session: the main scene is started from a save file, tap to play is pressed,
-// and an autopilot plays the stages through the real input path. After each stage ends the scene
-// is loaded again, as the level-end buttons do, so the next stage (or the retry) begins.
+// and an autopilot plays the stages through the real input path. Between stages a player shops
+// on the home screen as its policy says, revives through a rewarded video when allowed, and
+// presses the level-end buttons, which load the next stage (or the retry).
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -10,6 +11,8 @@
 
 #include "content/content_data.h"
 #include "drivers/sim/autopilot_style.h"
+#include "drivers/sim/loop_player.h"
+#include "drivers/simulated_ads.h"
 #include "drivers/sim/transcript.h"
 
 namespace drivers::sim {
@@ -23,6 +26,9 @@ struct SessionOptions {
   PilotStyle pilot = PilotStyle::Good;
   std::string scene = "InsectScene";
   double stageTimeLimit = 240;  // game seconds before a stage counts as stuck
+  SpendPolicy spend = SpendPolicy::None;  // what the coins buy between stages
+  AdsPolicy ads = AdsPolicy::Close;       // what the simulated host does with advertisements
+  bool revive = false;                    // revive once per failed stage through a rewarded video
 };
 
 struct SessionResult {

@@ -53,7 +53,6 @@ class MediationManager : public eng::Behaviour {
   void LoadBanner();
   void ShowBanner();
   void LoadIntersitial();
-  // Asks the host to show an interstitial advertisement (fire and forget).
   void ShowIntersitial();
   void loadrewarded();
   // Replaces the pending callback (an earlier one is dropped), then asks the host to show a

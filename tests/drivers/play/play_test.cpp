@@ -14,6 +14,7 @@
 #include "content/scene_objects.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "game/character/input_controller.h"
 
 namespace {
@@ -38,6 +39,7 @@ TEST(PlayKeys, TerminalBytesDecode) {
       {"\x1b[A\x1b[B", {}},     // up and down do nothing
       {"x\x1b", {}},            // unknown byte, lone escape
       {"d\x1b[", {PlayKey::Right}},  // a sequence cut off at the end
+      {"usgbrn", {PlayKey::Upgrade, PlayKey::Speed, PlayKey::Gallery, PlayKey::Buy, PlayKey::Revive, PlayKey::NoThanks}},
   };
   for (const Case& c : cases) {
     std::vector<PlayKey> got;
@@ -136,6 +138,29 @@ TEST_F(PlayLoopTest, ActionAfterTheStageEndsPlaysOn) {
   EXPECT_EQ(loop_.view().stage, completed ? stage + 1 : stage);
   loop_.frame({PlayKey::Action}, kFrame);
   EXPECT_TRUE(runUntil([&] { return loop_.view().state == "Gameplay"; }, 5)) << loop_.view().state;
+}
+
+// The home screen's buttons as keys: the upgrade and the gallery with their prices.
+TEST_F(PlayLoopTest, HomeKeysBuyAnUpgradeAndAnInsectFromTheGallery) {
+  startAtHome();
+  eng::Prefs::setInt("Coin", 100);
+  auto panel = [&] {
+    std::string all;
+    for (const auto& line : loop_.view().panel) all += line + "\n";
+    return all;
+  };
+  EXPECT_NE(panel().find("[u] evolve: 20 coins"), std::string::npos) << panel();
+  const int evolution = loop_.view().evolution;
+  loop_.frame({PlayKey::Upgrade}, kFrame);
+  EXPECT_EQ(loop_.view().evolution, evolution + 1);
+  EXPECT_EQ(loop_.view().coins, 80);
+  loop_.frame({PlayKey::Gallery}, kFrame);
+  EXPECT_NE(panel().find("[b] buy"), std::string::npos) << panel();
+  loop_.frame({PlayKey::Buy}, kFrame);
+  EXPECT_EQ(loop_.view().evolution, evolution + 2);
+  EXPECT_LT(loop_.view().coins, 80);
+  loop_.frame({PlayKey::Gallery}, kFrame);
+  EXPECT_EQ(panel().find("gallery: wearing"), std::string::npos) << "closed";
 }
 
 TEST_F(PlayLoopTest, QuitEndsTheLoop) {

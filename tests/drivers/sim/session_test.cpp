@@ -120,6 +120,42 @@ TEST_F(SessionTest, TranscriptShowsEveryStateChangeAndTheTable) {
   EXPECT_NE(text.find("1 of 1 stages complete"), std::string::npos);
 }
 
+// The loop between stages through the buttons: purchases, advertisements with their outcomes,
+// the level-end choice and the scene loads, the same for the same seed.
+TEST_F(SessionTest, ThePlayerShopsAndGoesOnThroughTheButtons) {
+  SessionOptions o;
+  o.stages = 3;
+  o.spend = SpendPolicy::Both;
+  o.ads = drivers::AdsPolicy::Earn;
+  o.revive = true;
+  std::string text, again;
+  SessionResult r = play(o, &text);
+  ASSERT_EQ(r.rows.size(), 3u);
+  for (const char* line : {"advert banner: shown", "bought a character upgrade for 20 coins", "opens the gallery",
+                           "gallery: unlocked and selected", "level end: the open world would open here",
+                           "scene InsectScene loads behind the OpenWorldSplash", "torch step 1, planet 1",
+                           "advert interstitial: shown", "reward delivered"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_GT(r.rows[2].evolutionStart, r.rows[0].evolutionStart + 2) << "upgrades carry from stage to stage";
+  play(o, &again);
+  EXPECT_EQ(text, again);
+}
+
+TEST_F(SessionTest, ClosedAdvertsNeverPay) {
+  SessionOptions o;
+  o.stages = 2;
+  o.spend = SpendPolicy::Upgrades;
+  o.ads = drivers::AdsPolicy::Close;
+  o.revive = true;
+  o.pilot = PilotStyle::Careless;
+  std::string text;
+  play(o, &text);
+  EXPECT_EQ(text.find("reward delivered"), std::string::npos) << text;
+  EXPECT_NE(text.find("advert rewarded video: closed early"), std::string::npos) << text;
+  EXPECT_NE(text.find("no reward came: no revive"), std::string::npos) << text;
+  EXPECT_EQ(text.find("revived: the run goes on"), std::string::npos);
+}
+
 TEST_F(SessionTest, PicturesOnePerStage) {
   auto dir = std::filesystem::temp_directory_path() / ("insects_session_svg_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -141,9 +177,17 @@ TEST_F(SessionTest, ShippedStagesAreBalanced) {
   SessionOptions good;
   good.stages = static_cast<int>(shipped().stages.size());
   good.quiet = true;
-  SessionResult r = play(good);
-  ASSERT_EQ(r.rows.size(), shipped().stages.size());
-  for (const auto& row : r.rows) {
+  SessionResult all = play(good);
+  // Every third stage leads into a race, which has rows of its own.
+  std::vector<StageRow> stages;
+  for (const auto& row : all.rows)
+    for (const auto& s : shipped().stages)
+      if (row.name == s.name) {
+        stages.push_back(row);
+        break;
+      }
+  ASSERT_EQ(stages.size(), shipped().stages.size());
+  for (const auto& row : stages) {
     SCOPED_TRACE("stage " + std::to_string(row.stage));
     EXPECT_EQ(row.result, "Complete");
     EXPECT_GT(row.evolutionEnd, row.evolutionStart + 1);
