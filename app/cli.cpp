@@ -10,6 +10,7 @@
 #include "app/terminal_play.h"
 #include "content/content_loader.h"
 #include "drivers/sim/session.h"
+#include "drivers/sim/state_hash.h"
 
 namespace insects_app {
 namespace {
@@ -24,19 +25,30 @@ content::LoadResult loadContent(const std::string& dataDir) {
   return content::loadContentDir(dataDir);
 }
 
+void printStages(const char* scene, const std::vector<content::StageDef>& stages, std::ostream& out) {
+  out << scene << ":\n";
+  for (size_t i = 0; i < stages.size(); ++i) {
+    const auto& s = stages[i];
+    char buf[240];
+    std::snprintf(buf, sizeof buf,
+                  "  stage %2zu  %-16s length %6.1f  insects %3zu  fruit %3zu  gates %2zu  hurdles %2zu  skulls %2zu"
+                  "  ramps %zu  ends: %s",
+                  i + 1, s.name.c_str(), static_cast<double>(content::pathLength(s.path)), s.insects.size(),
+                  s.fruit.size(), s.gates.size(), s.hurdles.size(), s.skulls.size(), s.ramps.size(),
+                  s.ending == content::EndingKind::Staircase
+                      ? ("staircase of " + std::to_string(s.endPoint.steps.size())).c_str()
+                      : content::endingName(s.ending));
+    out << buf << '\n';
+  }
+}
+
 void printContentSummary(const content::Content& c, std::ostream& out) {
-  out << c.stages.size() << " stages, " << c.models.size() << " evolution models, " << c.catalogues.insects.size()
+  out << c.stages.size() << " stages (and " << c.lizardStages.size() << " lizard stages), " << c.models.size() << " evolution models, " << c.catalogues.insects.size()
       << " insects and " << c.catalogues.fruit.size() << " fruit in the catalogues\n";
   out << "start: evolution " << c.start.evolutionCount << ", speed " << c.start.speed << ", character upgrade "
       << c.start.characterPrice << " coins, speed upgrade " << c.start.speedPrice << " coins\n";
-  for (size_t i = 0; i < c.stages.size(); ++i) {
-    const auto& s = c.stages[i];
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "  stage %2zu  %-16s length %6.1f  insects %3zu  fruit %3zu  gates %2zu  steps %2zu",
-                  i + 1, s.name.c_str(), static_cast<double>(content::pathLength(s.path)), s.insects.size(),
-                  s.fruit.size(), s.gates.size(), s.endPoint.steps.size());
-    out << buf << '\n';
-  }
+  printStages("InsectScene", c.stages, out);
+  printStages("LizardScene", c.lizardStages, out);
 }
 
 // Digits only (a sign allowed): CLI11's range check alone calls "abc" out of range.
@@ -66,7 +78,9 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->check(CLI::Range(1, 100000))
       ->capture_default_str();
   sim->add_option("--save", save, "Save file to start from and leave behind (default: a fresh save in memory)");
-  sim->add_option("--seed", opts.seed, "Seed of the game's random generator")->check(kWholeNumber)->capture_default_str();
+  sim->add_option("--seed", opts.seed, "Seed of the game's random generator and of the pilot's habits")
+      ->check(kWholeNumber)
+      ->capture_default_str();
   sim->add_flag("--quiet", opts.quiet, "Print only the summary table");
   sim->add_option("--svg", svg, "Write one top-down picture per stage into this directory");
   sim->add_option("--pilot", pilot, "How the autopilot plays: good, careless or idle")
@@ -82,6 +96,9 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->check(CLI::IsMember({"earn", "close", "fail"}))
       ->capture_default_str();
   sim->add_flag("--revive", opts.revive, "Revive once per failed stage through a rewarded video");
+  bool stateHash = false;
+  sim->add_flag("--state-hash", stateHash,
+                "After the transcript, print a fingerprint of the final game state (objects and saved values)");
   sim->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
   drivers::play::PlayOptions playOpts;
@@ -155,6 +172,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     err << "insects: " << result.error << '\n';
     return kSessionError;
   }
+  if (stateHash) out << "state hash " << drivers::sim::stateHashText(drivers::sim::stateHash()) << '\n';
   return 0;
 }
 

@@ -81,6 +81,30 @@ struct EndPointDef {
   std::vector<int> steps;  // evolution levels, strictly rising
 };
 
+// Hazards on the path: the two kinds that cost a quarter step and the deadly one.
+enum class HurdleKind { Hurdle, Spike, Deadly };
+
+struct HurdleDef {
+  HurdleKind kind = HurdleKind::Hurdle;
+  float at = 0;
+  float side = 0;
+};
+
+// A skull worth a coin.
+struct SkullDef {
+  float at = 0;
+  float side = 0;
+};
+
+// A ramp across the lane at `at` and, `kRampGap` further on, the obstacle it hops over.
+struct RampDef {
+  float at = 0;
+  HurdleKind over = HurdleKind::Deadly;
+};
+
+// How the stage ends: the staircase, or a fight at `fightAt` against a boss or a larva catcher.
+enum class EndingKind { Staircase, Boss, Larvae };
+
 // stages.json: one playable stage.
 struct StageDef {
   std::string name;
@@ -88,7 +112,12 @@ struct StageDef {
   std::vector<Placement> insects;
   std::vector<Placement> fruit;
   std::vector<GateDef> gates;
-  EndPointDef endPoint;
+  std::vector<HurdleDef> hurdles;
+  std::vector<SkullDef> skulls;
+  std::vector<RampDef> ramps;
+  EndingKind ending = EndingKind::Staircase;
+  EndPointDef endPoint;  // the staircase (staircase endings only)
+  float fightAt = 0;     // the fight point (fight endings only)
   Colour fogColor;
   std::string sky;
 };
@@ -152,9 +181,20 @@ struct Content {
   std::vector<ModelDef> models;  // by level: models[i].level == i + 1
   Catalogues catalogues;
   std::string resourcePath = "Stages/Stage";  // the stage templates are named this + index
-  std::vector<StageDef> stages;
+  std::vector<StageDef> stages;       // the insect scene
+  std::vector<StageDef> lizardStages;  // the lizard scene
   RaceDef race;
 };
+
+// The stages a scene flavour plays.
+[[nodiscard]] inline const std::vector<StageDef>& stagesOf(const Content& c, bool lizard) {
+  return lizard ? c.lizardStages : c.stages;
+}
+
+// Distance from a ramp to the obstacle it hops over.
+inline constexpr float kRampGap = 3;
+
+[[nodiscard]] const char* endingName(EndingKind k);
 
 [[nodiscard]] const char* levelTypeName(game::LevelType t);
 

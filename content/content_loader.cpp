@@ -220,8 +220,58 @@ std::vector<GroundPoint> readPath(const Node& n) {
   return path;
 }
 
+HurdleKind readHurdleKind(const Node& n) {
+  const std::string t = n.asString();
+  if (t == "hurdle") return HurdleKind::Hurdle;
+  if (t == "spike") return HurdleKind::Spike;
+  if (t == "deadly") return HurdleKind::Deadly;
+  n.fail("unknown hurdle kind \"" + t + "\" (expected hurdle, spike or deadly)");
+}
+
+void readStaircase(const Node& end, StageDef& d, const StageContext& ctx) {
+  end.expectObject({"at", "spacing", "steps"});
+  d.endPoint.at = readAt(end.at("at"), ctx);
+  d.endPoint.spacing = readPositive(end.at("spacing"));
+  Node steps = end.at("steps");
+  for (const Node& step : steps.items()) {
+    int level = static_cast<int>(readLevelType(step));
+    if (!d.endPoint.steps.empty() && level <= d.endPoint.steps.back())
+      step.fail("the staircase's steps must rise (this one is not above the one before)");
+    d.endPoint.steps.push_back(level);
+  }
+  if (d.endPoint.steps.empty()) steps.fail("the staircase needs at least one step");
+  float last = d.endPoint.at + d.endPoint.spacing * static_cast<float>(d.endPoint.steps.size() - 1);
+  if (last > ctx.length) {
+    std::ostringstream os;
+    os << "the last step would stand at " << last << ", past the end of the path (length " << ctx.length << ")";
+    steps.fail(os.str());
+  }
+}
+
+// The end of a stage: "endPoint" (the staircase) or "fight" ({kind: boss | larvae, at}), not both.
+void readEnding(const Node& s, StageDef& d, const StageContext& ctx) {
+  const bool stairs = s.has("endPoint"), fight = s.has("fight");
+  if (stairs == fight) s.fail("a stage ends with either an \"endPoint\" staircase or a \"fight\", exactly one");
+  if (stairs) {
+    d.ending = EndingKind::Staircase;
+    readStaircase(s.at("endPoint"), d, ctx);
+    return;
+  }
+  Node f = s.at("fight");
+  f.expectObject({"kind", "at"});
+  Node kind = f.at("kind");
+  const std::string k = kind.asString();
+  if (k == "boss") d.ending = EndingKind::Boss;
+  else if (k == "larvae") d.ending = EndingKind::Larvae;
+  else kind.fail("unknown fight kind \"" + k + "\" (expected boss or larvae)");
+  d.fightAt = readAt(f.at("at"), ctx);
+  // The creature stands 8 units past the fight point, on the path.
+  if (d.fightAt + 8 > ctx.length) f.at("at").fail("the fight needs 8 units of path after it for its creature");
+}
+
 StageDef readStage(const Node& s, const Catalogues& catalogues, const std::string& catalogueFile) {
-  s.expectObject({"name", "path", "insects", "fruit", "gates", "endPoint", "fogColor", "sky"});
+  s.expectObject({"name", "path", "insects", "fruit", "gates", "hurdles", "skulls", "ramps", "endPoint", "fight",
+                  "fogColor", "sky"});
   StageDef d;
   d.name = s.at("name").asString();
   d.path = readPath(s.at("path"));
@@ -240,37 +290,47 @@ StageDef readStage(const Node& s, const Catalogues& catalogues, const std::strin
     gate.side = readSide(g.at("side"));
     d.gates.push_back(gate);
   }
-  Node end = s.at("endPoint");
-  end.expectObject({"at", "spacing", "steps"});
-  d.endPoint.at = readAt(end.at("at"), ctx);
-  d.endPoint.spacing = readPositive(end.at("spacing"));
-  Node steps = end.at("steps");
-  for (const Node& step : steps.items()) {
-    int level = static_cast<int>(readLevelType(step));
-    if (!d.endPoint.steps.empty() && level <= d.endPoint.steps.back())
-      step.fail("the staircase's steps must rise (this one is not above the one before)");
-    d.endPoint.steps.push_back(level);
-  }
-  if (d.endPoint.steps.empty()) steps.fail("the staircase needs at least one step");
-  float last = d.endPoint.at + d.endPoint.spacing * static_cast<float>(d.endPoint.steps.size() - 1);
-  if (last > ctx.length) {
-    std::ostringstream os;
-    os << "the last step would stand at " << last << ", past the end of the path (length " << ctx.length << ")";
-    steps.fail(os.str());
-  }
+  // Hazards, skulls and ramps are optional: a gentle stage has none.
+  if (s.has("hurdles"))
+    for (const Node& h : s.at("hurdles").items()) {
+      h.expectObject({"kind", "at", "side"});
+      d.hurdles.push_back(HurdleDef{readHurdleKind(h.at("kind")), readAt(h.at("at"), ctx), readSide(h.at("side"))});
+    }
+  if (s.has("skulls"))
+    for (const Node& k : s.at("skulls").items()) {
+      k.expectObject({"at", "side"});
+      d.skulls.push_back(SkullDef{readAt(k.at("at"), ctx), readSide(k.at("side"))});
+    }
+  if (s.has("ramps"))
+    for (const Node& r : s.at("ramps").items()) {
+      r.expectObject({"at", "over"});
+      RampDef ramp{readAt(r.at("at"), ctx), readHurdleKind(r.at("over"))};
+      if (ramp.at + kRampGap > ctx.length) r.at("at").fail("the obstacle after this ramp would stand past the end of the path");
+      d.ramps.push_back(ramp);
+    }
+  readEnding(s, d, ctx);
   d.fogColor = readColour(s.at("fogColor"));
   d.sky = s.at("sky").asString();
   return d;
 }
 
 void readStages(const Node& root, Content& c, const std::string& catalogueFile) {
-  root.expectObject({"resourcePath", "stages"});
+  root.expectObject({"resourcePath", "stages", "lizardStages"});
   c.resourcePath = root.at("resourcePath").asString();
   if (c.resourcePath.empty()) root.at("resourcePath").fail("the resource prefix cannot be empty");
-  Node list = root.at("stages");
-  for (const Node& s : list.items()) c.stages.push_back(readStage(s, c.catalogues, catalogueFile));
-  // Past the last stage a random one from the fourth to the second-to-last is replayed.
-  if (c.stages.size() < 5) list.fail("at least 5 stages are needed (has " + std::to_string(c.stages.size()) + ")");
+  auto readList = [&](const char* key, std::vector<StageDef>& out) {
+    Node list = root.at(key);
+    for (const Node& s : list.items()) out.push_back(readStage(s, c.catalogues, catalogueFile));
+    // Past the last stage a random one from the fourth to the second-to-last is replayed.
+    if (out.size() < 5) list.fail("at least 5 stages are needed (has " + std::to_string(out.size()) + ")");
+  };
+  readList("stages", c.stages);
+  readList("lizardStages", c.lizardStages);
+  // The lizard's stages end at a boss: in that scene nothing else is bigger than the lizard.
+  Node lizard = root.at("lizardStages");
+  auto items = lizard.items();
+  for (size_t i = 0; i < c.lizardStages.size(); ++i)
+    if (c.lizardStages[i].ending != EndingKind::Boss) items[i].fail("a lizard stage ends with a boss fight");
 }
 
 // --- race.json -------------------------------------------------------------------------------
@@ -366,6 +426,15 @@ RaceDef readRace(const Node& root) {
 }
 
 }  // namespace
+
+const char* endingName(EndingKind k) {
+  switch (k) {
+    case EndingKind::Staircase: return "staircase";
+    case EndingKind::Boss: return "boss";
+    case EndingKind::Larvae: return "larvae";
+  }
+  return "staircase";
+}
 
 StoreItemDef readStoreItem(const Node& n) {
   n.expectObject({"name", "payment", "price", "picture"});

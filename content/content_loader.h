@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/content_data.h"
+#include "game/character/lane.h"
 
 namespace content {
 
@@ -18,9 +19,9 @@ namespace content {
 inline constexpr std::array<std::string_view, 6> kContentFiles = {"start.json", "models.json", "catalogues.json",
                                                                   "stages.json", "race.json", "store.json"};
 
-// The insect's lane: the sideways range the swerve allows around the path.
-inline constexpr float kLaneMin = -2.5f;
-inline constexpr float kLaneMax = 1.8f;
+// The insect's lane, as the character's behaviours clamp to it.
+using VANTORIX::CharacterController3::kLaneMax;
+using VANTORIX::CharacterController3::kLaneMin;
 
 struct ContentFile {
   std::string name;  // one of kContentFiles

@@ -5,6 +5,7 @@
 #include "content/builders/character_builder.h"
 #include "content/builders/economy_builder.h"
 #include "content/builders/flow_builder.h"
+#include "content/builders/interact_builder.h"
 #include "content/builders/loop_builder.h"
 #include "content/builders/store_builder.h"
 
@@ -16,7 +17,7 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
       builders::player,            builders::levelManager, builders::planetProgression, builders::stageProgressBar,
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
-      builders::gallery,           builders::levelEndButtons, builders::exitPanel,
+      builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
   };
   return list;
 }

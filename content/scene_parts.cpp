@@ -1,17 +1,10 @@
 #include "content/scene_parts.h"
 
-#include <cstdio>
-
 #include "engine/physics/physics.h"
 #include "engine/resources/resources.h"
 
 namespace content::parts {
 
-std::string twoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
 
 eng::GameObject* node(const std::string& name, eng::Transform* parent, eng::Vec3 localPosition) {
   eng::GameObject* go = eng::GameObject::create(name, parent);

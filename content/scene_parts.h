@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "game/util/two_digits.h"
 
 namespace eng {
 class Rigidbody;
@@ -13,8 +14,7 @@ class Rigidbody;
 
 namespace content::parts {
 
-// A number as two digits at least ("07", "12"), as object names number their parts.
-std::string twoDigits(int n);
+using game::twoDigits;
 
 // A named object under `parent` at a local position.
 eng::GameObject* node(const std::string& name, eng::Transform* parent, eng::Vec3 localPosition = {});

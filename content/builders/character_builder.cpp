@@ -83,6 +83,12 @@ void player(SceneBuild& b) {
   fight->prefeb = parts::sharedTemplate("Bullet", [](eng::GameObject& bullet) {
     bullet.transform().setLocalScale({0.3f, 0.3f, 0.3f});
     bullet.addComponent<ShapeVisual>()->shape = Shape::Sphere;
+    // The boss counts what reaches it by this tag; the body lets the flying shot meet it.
+    bullet.setTag("Bullet");
+    parts::sphereTrigger(bullet, 1.0f);
+    auto* shotBody = bullet.addComponent<eng::Rigidbody>();
+    shotBody->isKinematic = true;
+    shotBody->useGravity = false;
   });
   auto jump = std::make_shared<VANTORIX::CharacterController3::JumpBehaviour>();
   jump->jumpPower = 2.5f;

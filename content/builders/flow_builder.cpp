@@ -116,8 +116,8 @@ void screenUi(SceneBuild& b) {
   ic->IsSwerl = true;
   ic->Scenctivity = content.start.inputFollow;
   ic->DeScenctivity = content.start.inputDecay;
-  ic->Horizonal_Input = "Horizontal";
-  ic->Verticle_Input = "Vertical";
+  ic->Horizonal_Input = game::kHorizontalAxis;
+  ic->Verticle_Input = game::kVerticalAxis;
 
   // Home.
   ui.homePanel = parts::stretched(objects::kHomePanel, r);
@@ -194,7 +194,7 @@ void stageContainers(SceneBuild& b) {
   // The level manager activates the one it plays.
   eng::GameObject* levelsRoot = eng::GameObject::create("Levels");
   b.stageContainers.clear();
-  for (size_t i = 0; i < b.content.stages.size(); ++i) {
+  for (size_t i = 0; i < stagesOf(b.content, b.flavour.lizard).size(); ++i) {
     eng::GameObject* holder = parts::node("Level_" + twoDigits(static_cast<int>(i) + 1), &levelsRoot->transform());
     holder->setActive(false);
     b.stageContainers.push_back(holder);
@@ -206,13 +206,14 @@ void levelManager(SceneBuild& b) {
   auto* levelManager = eng::GameObject::create("LevelManager")->addComponent<game::LevelManager>();
   levelManager->resourcePath = b.flavour.stagePrefix;
   if (b.endPoint) levelManager->endPoint = &b.endPoint->transform();
-  for (size_t i = 0; i < b.content.stages.size() && i < b.stageContainers.size(); ++i) {
+  const auto& stages = stagesOf(b.content, b.flavour.lizard);
+  for (size_t i = 0; i < stages.size() && i < b.stageContainers.size(); ++i) {
     game::LevelInfo info;
     info.levelData = &b.stageContainers[i]->transform();
     info.splineMove = b.carrier;
-    const Colour& f = b.content.stages[i].fogColor;
+    const Colour& f = stages[i].fogColor;
     info.fogColor = eng::Color{f.r, f.g, f.b, f.a};
-    info.skybox = b.content.stages[i].sky;
+    info.skybox = stages[i].sky;
     levelManager->levels.push_back(info);
   }
   b.levelManager = levelManager;

@@ -20,6 +20,7 @@
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/interact/level_event.h"
 #include "game/economy/galary_manager.h"
 #include "game/economy/upgarde_manager.h"
 #include <cstdio>
@@ -93,7 +94,10 @@ PlayLoop::PlayLoop(const content::Content& content)
       scan_(std::make_unique<sim::Autopilot>(sim::PilotStyle::Idle)),
       raceScan_(std::make_unique<sim::RaceAutopilot>(sim::PilotStyle::Idle)) {}
 
-PlayLoop::~PlayLoop() { GameController::onHome.unsubscribe(homeToken_); }
+PlayLoop::~PlayLoop() {
+  GameController::onHome.unsubscribe(homeToken_);
+  VANTORIX::InteractSyetem::LevelEvents::onEvent.unsubscribe(levelToken_);
+}
 
 void PlayLoop::listen() {
   GameController::onHome.unsubscribe(homeToken_);
@@ -101,6 +105,18 @@ void PlayLoop::listen() {
   endedAt_ = -1;
   stoppedAt_ = -1;
   homeToken_ = GameController::onHome.subscribe([this] { homeSeen_ = true; });
+  VANTORIX::InteractSyetem::LevelEvents::onEvent.unsubscribe(levelToken_);
+  levelToken_ = VANTORIX::InteractSyetem::LevelEvents::onEvent.subscribe(
+      [this](const VANTORIX::InteractSyetem::LevelEvent& e) {
+        using K = VANTORIX::InteractSyetem::LevelEventKind;
+        switch (e.kind) {
+          case K::BossBeaten: cause_ = "boss beaten"; break;
+          case K::InsectCaught: cause_ = "the larvae caught you"; break;
+          case K::StaircaseEnd: cause_ = "staircase step " + std::to_string(e.value) + " too big"; break;
+          case K::DeadlyHurdle: cause_ = "deadly hurdle"; break;
+          default: break;
+        }
+      });
 }
 
 bool PlayLoop::start(const PlayOptions& options, std::string& error) {
@@ -142,6 +158,10 @@ void PlayLoop::takeStage() {
   if (ready_ || !homeSeen_) return;
   if (shown(content::objects::kSplashLoadingScreen) || shown(content::objects::kGameplayLoadingScreen)) return;
   ready_ = scan_->beginStage() && steering_.begin();
+  if (ready_) {
+    stage_ = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
+    cause_.clear();
+  }
 }
 
 GalarySystem::GalaryManager* gallery() {
@@ -398,7 +418,7 @@ void PlayLoop::view(ViewFrame& v) const {
   v.coins = game::PlayerPrefManager::Coins();
   v.panel.clear();
   if (inRace()) return viewRace(v);
-  v.stage = game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
+  v.stage = ready_ ? stage_ : game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
   const GameState state = GameController::gameState.get();
   v.state = ready_ ? stateName(state) : "Loading";
   if (game::ReferenceManager* hub = game::ReferenceManager::Instance())
@@ -406,8 +426,13 @@ void PlayLoop::view(ViewFrame& v) const {
   switch (state) {
     case GameState::Home: v.hint = "space: play   u: evolve   s: speed   g: gallery   q: quit"; break;
     case GameState::Gameplay: v.hint = "left/right or a/d: steer   q: quit"; break;
-    case GameState::Complete: v.hint = "stage complete - space: next   q: quit"; break;
-    case GameState::Fail: v.hint = "stage failed - r: revive (advert)   n or space: no thanks   q: quit"; break;
+    case GameState::Complete:
+      v.hint = "stage complete (" + (cause_.empty() ? std::string("done") : cause_) + ") - space: next   q: quit";
+      break;
+    case GameState::Fail:
+      v.hint = "stage failed (" + (cause_.empty() ? std::string("the bar ran out at level 1") : cause_) +
+               ") - r: revive (advert)   n or space: no thanks   q: quit";
+      break;
     default: v.hint = "q: quit"; break;
   }
   if (!ready_) v.hint = "loading...   q: quit";
@@ -425,7 +450,8 @@ void PlayLoop::view(ViewFrame& v) const {
     v.laneMax = c->behaviours[0]->clampValueMax;
   }
   for (const auto& t : scan_->things()) {
-    if (!t.object || !t.object->activeInHierarchy() || !t.effector || t.effector->triggered) continue;
+    if (!t.object || !t.object->activeInHierarchy()) continue;
+    if (t.kind != sim::ItemKind::Ramp && (!t.effector || t.effector->triggered)) continue;
     ViewItem item = unroll(*path, t.object->transform().position());
     item.kind = t.kind;
     item.level = t.level;

@@ -75,6 +75,9 @@ class PlayLoop {
   std::string scene_;
   double endedAt_ = -1;    // game time the stage ended; -1 while it runs
   double stoppedAt_ = -1;  // game time the run reached the end of its path; -1 before
+  int stage_ = 1;          // the stage being played (the saved index moves on at its end)
+  std::string cause_;      // what ended the run, once something has
+  eng::EventToken levelToken_ = 0;
 };
 
 }  // namespace drivers::play

@@ -23,9 +23,17 @@ std::string label(const ViewItem& item) {
     case sim::ItemKind::UpGate: return "[+1]";
     case sim::ItemKind::DownGate: return "[-1]";
     case sim::ItemKind::Step: return "=" + std::to_string(item.level) + "=";
+    case sim::ItemKind::Hurdle: return "##";
+    case sim::ItemKind::Spike: return "^^";
+    case sim::ItemKind::Deadly: return "XX";
+    case sim::ItemKind::Skull: return "$";
+    case sim::ItemKind::Ramp: return "/";
+    case sim::ItemKind::Fight: return "!!";
   }
   return "?";
 }
+
+constexpr const char* kEndLine = "\x1b[K\r\n";
 
 }  // namespace
 
@@ -56,6 +64,12 @@ TextView::Colour TextView::colourOf(const ViewItem& item, int evolution) {
   switch (item.kind) {
     case sim::ItemKind::UpGate: return kUpGate;
     case sim::ItemKind::DownGate: return kDownGate;
+    case sim::ItemKind::Hurdle:
+    case sim::ItemKind::Spike:
+    case sim::ItemKind::Deadly: return kBigger;
+    case sim::ItemKind::Skull: return kEdible;
+    case sim::ItemKind::Ramp:
+    case sim::ItemKind::Fight: return kUpGate;
     default: return item.level <= evolution ? kEdible : kBigger;
   }
 }
@@ -107,7 +121,8 @@ const std::string& TextView::render(const ViewFrame& frame) {
   std::snprintf(status, sizeof status, "%s %d | %s | evolution %d | bar %3d%% | coins %d", frame.what, frame.stage,
                 frame.state.c_str(), frame.evolution, static_cast<int>(std::lround(frame.bar * 100)), frame.coins);
   out += status;
-  out += "\r\n";
+  // Each line clears what a longer line drew there before.
+  out += kEndLine;
   for (int r = 0; r < rows; ++r) {
     out += '|';
     Colour current = kPlain;
@@ -120,14 +135,17 @@ const std::string& TextView::render(const ViewFrame& frame) {
       out += cell.ch;
     }
     if (options.colour && current != kPlain) out += code(kPlain);
-    out += "|\r\n";
+    out += '|';
+    out += kEndLine;
   }
   out += frame.hint;
-  out += "\r\n";
+  out += kEndLine;
+  out += kLegend;
+  out += kEndLine;
   // A fixed height, so a redraw in place leaves nothing of the last screen behind.
   for (int i = 0; i < kPanelLines; ++i) {
     if (i < static_cast<int>(frame.panel.size())) out += frame.panel[static_cast<size_t>(i)];
-    out += "\x1b[K\r\n";
+    out += kEndLine;
   }
   return out;
 }

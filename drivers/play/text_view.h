@@ -55,7 +55,12 @@ struct ViewOptions {
   bool colour = true;          // ANSI colours
 };
 
-// Draws frames as text, lines ending in "\r\n" (a raw terminal does not return the carriage).
+// What the symbols mean, printed under the lane.
+inline constexpr const char* kLegend =
+    "@ you  (n) fruit  <n> insect  [+-1] gates  =n= step  ## hurdle  ^^ spikes  XX deadly  $ skull  / ramp  !! fight";
+
+// Draws frames as text, lines ending in "\r\n" (a raw terminal does not return the carriage),
+// each line clearing the rest of its terminal line first.
 // Keeps its buffers, so drawing every frame allocates nothing once they have grown.
 class TextView {
  public:

@@ -14,7 +14,15 @@
 #include "game/character/input_controller.h"
 #include "game/character/swerve_behavior.h"
 #include "game/interact/collectable.h"
+#include "engine/ui/button.h"
+#include "game/character/character_behaviour.h"
+#include "game/interact/bonus_choser.h"
+#include "game/interact/boss.h"
+#include "game/interact/fight.h"
 #include "game/interact/gate.h"
+#include "game/interact/hurdle.h"
+#include "game/interact/jump_trigger.h"
+#include "game/interact/skull.h"
 
 namespace drivers::sim {
 namespace {
@@ -31,6 +39,12 @@ constexpr float kKeepClear = 0.2f;  // extra room kept from what must not be tou
 constexpr float kAimInside = 0.4f;  // how far inside the touching distance the pilot aims
 constexpr float kCandidateStep = 0.05f;
 constexpr float kFingerMargin = 40;  // pixels from the screen edge at which the finger re-grips
+constexpr float kHurdleHalfWidth = 0.6f + content::kPlayerRadius;
+constexpr float kSkullRadius = 0.35f + content::kPlayerRadius;
+// A lane-wide obstacle: the one behind a ramp, which the hop clears.
+constexpr float kLaneWide = 3;
+// Frames between two shots at a boss (its bar takes a second to move).
+constexpr int kTapEvery = 66;
 
 }  // namespace
 
@@ -38,6 +52,12 @@ bool Autopilot::beginStage() {
   things_.clear();
   fingerDown_ = false;
   target_ = 0;
+  frame_ = 0;
+  nextTap_ = 0;
+  bestSeen_ = 0;
+  // A person does not play two runs alike: some look ahead less often, some aim a little off.
+  reactionFrames_ = std::uniform_int_distribution<int>(1, 3)(rng_);
+  aimError_ = std::uniform_real_distribution<float>(-0.06f, 0.06f)(rng_);
   eng::GameObject* player = eng::GameObject::find(content::objects::kPlayer);
   eng::GameObject* panel = eng::GameObject::find(content::objects::kInputPanel);
   if (!player || !panel) return false;
@@ -73,6 +93,20 @@ bool Autopilot::beginStage() {
   }
   for (game::Gate* g : eng::findObjectsOfType<game::Gate>())
     add(g->gameObject(), g, g->gateType == game::Gates::upGradeGate ? ItemKind::UpGate : ItemKind::DownGate, 0);
+  // Hazards; a lane-wide one stands behind a ramp, whose hop clears it.
+  auto laneWide = [](eng::GameObject& go) {
+    auto* box = go.getComponent<eng::BoxCollider>();
+    return box && box->size.x > kLaneWide;
+  };
+  for (auto* h : eng::findObjectsOfType<VANTORIX::InteractSyetem::Hurdle>())
+    if (!laneWide(h->gameObject())) add(h->gameObject(), h, ItemKind::Hurdle, 0);
+  for (auto* h : eng::findObjectsOfType<VANTORIX::InteractSyetem::SpikeHurdle>())
+    if (!laneWide(h->gameObject())) add(h->gameObject(), h, ItemKind::Spike, 0);
+  for (auto* h : eng::findObjectsOfType<Chitterfall::Hurdle>())
+    if (!laneWide(h->gameObject())) add(h->gameObject(), h, ItemKind::Deadly, 0);
+  for (auto* k : eng::findObjectsOfType<VANTORIX::InteractSyetem::Skull>()) add(k->gameObject(), k, ItemKind::Skull, 0);
+  for (auto* r : eng::findObjectsOfType<VANTORIX::InteractSyetem::JumpTrigger>()) add(r->gameObject(), nullptr, ItemKind::Ramp, 0);
+  for (auto* f : eng::findObjectsOfType<VANTORIX::InteractSyetem::Fight>()) add(f->gameObject(), f, ItemKind::Fight, 0);
   std::sort(things_.begin(), things_.end(), [](const Thing& a, const Thing& b) { return a.at < b.at; });
   return true;
 }
@@ -89,7 +123,16 @@ float Autopilot::value(const Thing& t, int evolution) const {
     case ItemKind::DownGate:
       if (!good) return 0;
       return evolution <= 1 ? -30.0f : -3.0f;
+    case ItemKind::Hurdle:
+    case ItemKind::Spike:
+      return good ? -10.0f : 10.0f;
+    case ItemKind::Deadly:
+      return good ? -100.0f : 40.0f;
+    case ItemKind::Skull:
+      return good ? 2.0f : 0.0f;
     case ItemKind::Step:
+    case ItemKind::Ramp:
+    case ItemKind::Fight:
       return 0;
   }
   return 0;
@@ -122,6 +165,7 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
     if (ahead > kLookAhead) break;
     if (ahead < -0.3f || t.kind == ItemKind::Step) continue;
     if (!t.object || !t.object->activeInHierarchy() || !t.effector || t.effector->triggered) continue;
+    if (auto* deadly = dynamic_cast<Chitterfall::Hurdle*>(t.effector.get()); deadly && deadly->isDestroy) continue;
     float v = value(t, evolution);
     if (v == 0) continue;
     if (events_.empty() || t.at - events_.back().at > 0.3f) events_.push_back(Event{t.at, eventThings_.size(), 0});
@@ -135,7 +179,10 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
     for (size_t k = e.first; k < e.first + e.count; ++k) {
       const Thing* t = eventThings_[k];
       float v = value(*t, evolution);
-      float half = (t->kind == ItemKind::UpGate || t->kind == ItemKind::DownGate) ? kGateHalfWidth : kTouchRadius;
+      float half = kTouchRadius;
+      if (t->kind == ItemKind::UpGate || t->kind == ItemKind::DownGate) half = kGateHalfWidth;
+      if (t->kind == ItemKind::Hurdle || t->kind == ItemKind::Spike || t->kind == ItemKind::Deadly) half = kHurdleHalfWidth;
+      if (t->kind == ItemKind::Skull) half = kSkullRadius;
       // Keep well clear of what must not be touched, and aim well inside what should be.
       half += v < 0 ? kKeepClear : -kAimInside;
       if (std::fabs(p - t->side) < half) g += v;
@@ -202,7 +249,10 @@ void Autopilot::steer() {
     return;
   }
   const float x = character_->transform().localPosition().x;
-  target_ = chooseTarget(mover_->distance(), x, mover_->speed, character_->currentLevelCount);
+  // It looks ahead only every few frames, and aims a little off where it means to go.
+  if (frame_++ % reactionFrames_ == 0)
+    target_ = std::clamp(chooseTarget(mover_->distance(), x, mover_->speed, character_->currentLevelCount) + aimError_,
+                         content::kLaneMin, content::kLaneMax);
   const float reach = swerveSpeed_ * kMaxInput;
   const float velocity = std::clamp(kSteerGain * (target_ - x), -reach, reach);
   const float input = velocity / swerveSpeed_;
@@ -218,6 +268,39 @@ void Autopilot::steer() {
     return;
   }
   finger.dragTo({p, fingerY}, 1);
+}
+
+bool Autopilot::fight() {
+  using VANTORIX::InteractSyetem::Fight;
+  auto* c = character_.get();
+  if (c == nullptr || c->behaviours.size() <= Fight::kFightSlot || !c->behaviours[Fight::kFightSlot] ||
+      !c->behaviours[Fight::kFightSlot]->CanControl())
+    return false;
+  liftFinger();
+  if (style_ == PilotStyle::Idle) return true;
+  // A boss is worn down by taps; larvae are caught without help, so the pilot just waits.
+  auto* boss = eng::findObjectOfType<VANTORIX::InteractSyetem::Boss>();
+  if (boss == nullptr || boss->beaten()) return true;
+  if (frame_++ >= nextTap_) {
+    const float w = static_cast<float>(eng::Input::screenWidth()), h = static_cast<float>(eng::Input::screenHeight());
+    eng::Input::scripted().tap({w * 0.5f, h * 0.5f});
+    nextTap_ = frame_ + kTapEvery + reactionFrames_;
+  }
+  return true;
+}
+
+bool Autopilot::takeBonus() {
+  eng::GameObject* claimObject = eng::GameObject::find(content::objects::kBonusClaimButton);
+  if (claimObject == nullptr || !claimObject->activeInHierarchy()) return true;
+  eng::GameObject* needleObject = eng::GameObject::find("Needle");
+  auto* needle = needleObject ? needleObject->getComponent<game::BonusChoser>() : nullptr;
+  if (needle == nullptr || needle->stopped()) return true;
+  // It watches the needle sweep once, then stops it on the best it has seen.
+  bestSeen_ = std::max(bestSeen_, needle->value);
+  if (needle->value < bestSeen_ || bestSeen_ == 0 || frame_++ < 80) return false;
+  auto* claim = claimObject->getComponent<eng::Button>();
+  if (claim) claim->click();
+  return true;
 }
 
 }  // namespace drivers::sim

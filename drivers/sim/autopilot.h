@@ -3,6 +3,8 @@
 // path, picks where across the lane it wants the insect to be, and drags the finger on the input
 // panel so the swerve takes it there. It never touches the game's state; everything it does goes
 // through the pointer.
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "drivers/sim/autopilot_style.h"
@@ -38,7 +40,8 @@ class Autopilot {
     eng::Vec3 position;
   };
 
-  explicit Autopilot(PilotStyle style) : style_(style) {}
+  // `seed` gives this pilot its habits: how late it reacts and how far off it aims.
+  explicit Autopilot(PilotStyle style, uint32_t seed = 1) : style_(style), rng_(seed) {}
 
   // Looks the stage over once it is built. False when the scene lacks what a player needs.
   bool beginStage();
@@ -46,6 +49,12 @@ class Autopilot {
   void steer();
   // Lifts the finger if it is down (queued for the next frame).
   void liftFinger();
+  // In a fight: taps to shoot while a boss stands, waits while the larvae are caught. True
+  // while the insect is fighting.
+  bool fight();
+  // On the level-complete panel: stops the bonus needle on the best multiplier it sees and
+  // claims it. True once the claim was pressed (or there is no picker to take).
+  bool takeBonus();
 
   [[nodiscard]] const std::vector<Thing>& things() const { return things_; }
   [[nodiscard]] const eng::WaypointPath* path() const { return path_.get(); }
@@ -62,6 +71,13 @@ class Autopilot {
   };
 
   PilotStyle style_;
+  std::mt19937 rng_;
+  // This stage's habits, drawn from rng_ when it begins.
+  int reactionFrames_ = 1;  // frames between two looks ahead
+  float aimError_ = 0;      // how far across the lane it aims off
+  int frame_ = 0;
+  int nextTap_ = 0;
+  int bestSeen_ = 0;  // the best multiplier the bonus needle has shown
   // Planning scratch, kept between frames so planning allocates nothing once warmed up.
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;

@@ -15,6 +15,7 @@
 #include "drivers/sim/race_run.h"
 #include "content/race_objects.h"
 #include "drivers/sim/svg_writer.h"
+#include "drivers/simulated_ads.h"
 #include "drivers/startup.h"
 #include "drivers/whole_file.h"
 #include "engine/input/input.h"
@@ -31,6 +32,7 @@
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/interact/level_event.h"
 
 namespace drivers::sim {
 namespace {
@@ -67,7 +69,7 @@ class Session {
         opts_(opts),
         transcript_(out, opts.quiet),
         progress_(progress),
-        pilot_(opts.pilot),
+        pilot_(opts.pilot, opts.seed),
         loop_(LoopOptions{opts.spend, opts.ads, opts.revive, evolutionCeiling(content)}, [this] { frame(); },
               [this](const std::string& text) { say(text); }) {}
 
@@ -83,6 +85,9 @@ class Session {
   void listen();
   void unlisten();
   void announced(GameState s);
+  void happened(const VANTORIX::InteractSyetem::LevelEvent& e);
+  [[nodiscard]] float alongPath(eng::Vec3 p) const;
+  [[nodiscard]] std::string endCause(GameState end) const;
   [[nodiscard]] VANTORIX::CharacterController3::CharacterController* character() const;
   [[nodiscard]] int evolution() const;
   [[nodiscard]] float bar() const;
@@ -109,11 +114,13 @@ class Session {
   GameState lastEnd_ = GameState::Gameplay;  // how the last stage ended (Gameplay: stuck)
   std::vector<GameState> changes_;  // announced since the last look
   std::vector<TrackPoint> track_;
+  std::vector<PictureMark> marks_;  // what happened in the run, where
+  std::vector<VANTORIX::InteractSyetem::LevelEvent> events_;
   int framesInRun_ = 0;
   std::chrono::steady_clock::time_point nextSave_{};
   std::chrono::steady_clock::duration pilotTime_{};
   struct Tokens {
-    eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0;
+    eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0, level = 0;
   } tokens_;
 };
 
@@ -156,6 +163,60 @@ void Session::listen() {
       GameController::onCompleteOpenWorldLevel.subscribe([this] { announced(GameState::CompleteOpenWorld); });
   tokens_.fail = GameController::onLevelFail.subscribe([this] { announced(GameState::Fail); });
   tokens_.revive = GameController::OnRevive.subscribe([this] { announced(GameState::Revive); });
+  tokens_.level = VANTORIX::InteractSyetem::LevelEvents::onEvent.subscribe(
+      [this](const VANTORIX::InteractSyetem::LevelEvent& e) { happened(e); });
+}
+
+float Session::alongPath(eng::Vec3 p) const {
+  const eng::WaypointPath* path = pilot_.path();
+  return path ? path->closestDistance(p) : 0.0f;
+}
+
+// One line per thing that matters, with its game time and place along the path.
+void Session::happened(const VANTORIX::InteractSyetem::LevelEvent& e) {
+  using K = VANTORIX::InteractSyetem::LevelEventKind;
+  events_.push_back(e);
+  marks_.push_back(PictureMark{e.at.x, e.at.z, e.kind, e.value});
+  char buf[160];
+  const double at = alongPath(e.at);
+  switch (e.kind) {
+    case K::FoodEaten: std::snprintf(buf, sizeof buf, "ate food of level %d at %.1f", e.value, at); break;
+    case K::BumpedBigger: std::snprintf(buf, sizeof buf, "bumped into bigger food (level %d) at %.1f: -1/4", e.value, at); break;
+    case K::GatePassed: std::snprintf(buf, sizeof buf, "gate %+d at %.1f", e.value, at); break;
+    case K::HurdleHit: std::snprintf(buf, sizeof buf, "hurdle hit at %.1f: -1/4", at); break;
+    case K::DeadlyHurdle: std::snprintf(buf, sizeof buf, "deadly hurdle hit at %.1f: fail", at); break;
+    case K::Skull: std::snprintf(buf, sizeof buf, "skull at %.1f: %+d coin%s", at, e.value, e.value == 1 ? "" : "s"); break;
+    case K::Jump: std::snprintf(buf, sizeof buf, "jump from the ramp at %.1f", at); break;
+    case K::FightStarted: std::snprintf(buf, sizeof buf, "fight started at %.1f (%d larvae)", at, e.value); break;
+    case K::BossHit: std::snprintf(buf, sizeof buf, "boss hit: %+d coin", e.value); break;
+    case K::BossBeaten: std::snprintf(buf, sizeof buf, "boss beaten"); break;
+    case K::LarvaCaught: std::snprintf(buf, sizeof buf, "larva caught (%d)", e.value); break;
+    case K::InsectCaught: std::snprintf(buf, sizeof buf, "the last larva caught, and the insect with it"); break;
+    case K::BonusChosen: std::snprintf(buf, sizeof buf, "bonus multiplier x%d chosen", e.value); break;
+    case K::BonusPaid: std::snprintf(buf, sizeof buf, "bonus paid: %+d coins", e.value); break;
+    case K::StaircaseEnd: std::snprintf(buf, sizeof buf, "staircase step %d too big at %.1f", e.value, at); break;
+  }
+  transcript_.event(eng::Time::time(), buf);
+}
+
+// What ended the run, from the last thing that could have.
+std::string Session::endCause(GameState end) const {
+  using K = VANTORIX::InteractSyetem::LevelEventKind;
+  char buf[96];
+  for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+    if (end == GameState::Complete) {
+      if (it->kind == K::BossBeaten) return "boss beaten";
+      if (it->kind == K::InsectCaught) return "larvae caught";
+      if (it->kind == K::StaircaseEnd) {
+        std::snprintf(buf, sizeof buf, "staircase at step %d", it->value);
+        return buf;
+      }
+    } else if (end == GameState::Fail && it->kind == K::DeadlyHurdle) {
+      std::snprintf(buf, sizeof buf, "deadly hurdle at %.1f", static_cast<double>(alongPath(it->at)));
+      return buf;
+    }
+  }
+  return end == GameState::Fail ? "empty bar at level 1" : "";
 }
 
 // The session ends before the scene does: nothing may call back into it afterwards.
@@ -166,6 +227,7 @@ void Session::unlisten() {
   GameController::onCompleteOpenWorldLevel.unsubscribe(tokens_.openWorld);
   GameController::onLevelFail.unsubscribe(tokens_.fail);
   GameController::OnRevive.unsubscribe(tokens_.revive);
+  VANTORIX::InteractSyetem::LevelEvents::onEvent.unsubscribe(tokens_.level);
   tokens_ = Tokens{};
 }
 
@@ -203,9 +265,8 @@ bool Session::playStage(int order, std::string& error) {
   StageRow row;
   row.stage = game::PlayerPrefManager::GetLevelNumber(scene) + 1;
   int played = levels ? levels->levelNo : -1;
-  row.name = played >= 0 && played < static_cast<int>(content_->stages.size())
-                 ? content_->stages[static_cast<size_t>(played)].name
-                 : "?";
+  const auto& stages = content::stagesOf(*content_, scene == "LizardScene");
+  row.name = played >= 0 && played < static_cast<int>(stages.size()) ? stages[static_cast<size_t>(played)].name : "?";
   transcript_.stageHeader(row.stage, row.name);
   showProgress(order, "stage " + std::to_string(row.stage) + " " + row.name);
   // The home screen: a person waits for the loading screens to go before tapping.
@@ -235,6 +296,8 @@ bool Session::playStage(int order, std::string& error) {
   const double started = eng::Time::time();
 
   track_.clear();
+  marks_.clear();
+  events_.clear();
   framesInRun_ = 0;
   GameState end = GameState::Gameplay;
   bool ended = false;
@@ -256,8 +319,9 @@ bool Session::playStage(int order, std::string& error) {
         break;
       }
     }
+    // In a fight the pilot taps at the boss or waits for the larvae; otherwise it steers.
     const auto steerStart = std::chrono::steady_clock::now();
-    pilot_.steer();
+    if (!pilot_.fight()) pilot_.steer();
     pilotTime_ += std::chrono::steady_clock::now() - steerStart;
     frame();
     if (!saveIfDue(error)) return false;
@@ -288,8 +352,16 @@ bool Session::playStage(int order, std::string& error) {
   row.time = eng::Time::time() - started;
   row.evolutionEnd = evolution();
   row.result = ended ? stateName(end) : stuck;
+  if (ended) row.cause = endCause(end);
+  if (ended) transcript_.event(eng::Time::time(), row.result + (row.cause.empty() ? "" : ": " + row.cause));
 
   lastEnd_ = ended ? end : GameState::Gameplay;
+  // On the complete panel the bonus picker comes first; a granted reward is paid a moment later.
+  if (ended && end == GameState::Complete) {
+    waitFor([&] { return shown(content::objects::kBonusClaimButton); }, kEndPatience);
+    waitFor([&] { return pilot_.takeBonus(); }, kPatience);
+    waitFor([] { return false; }, drivers::kRewardSeconds + 0.5);
+  }
   row.coinsGained = coins() - coinsBefore;
   // On disk before the transcript says the stage is over: a kill after the row loses nothing of it.
   if (!saveGame(error)) return false;
@@ -309,8 +381,11 @@ bool Session::saveIfDue(std::string& error) {
 bool Session::writePicture(int order, const StageRow& row, std::string& error) {
   if (opts_.svgDir.empty()) return true;
   StagePicture pic;
-  pic.title = "Stage " + std::to_string(row.stage) + ": " + row.name + " - " + row.result + " (evolution " +
-              std::to_string(row.evolutionStart) + " to " + std::to_string(row.evolutionEnd) + ")";
+  pic.title = "Stage " + std::to_string(row.stage) + ": " + row.name + " - " + row.result +
+              (row.cause.empty() ? "" : " (" + row.cause + ")") + ", evolution " + std::to_string(row.evolutionStart) +
+              (row.evolutionEnd == row.evolutionStart ? " throughout"
+               : row.evolutionEnd == 0             ? ", then it shrank away"
+                                                   : " to " + std::to_string(row.evolutionEnd));
   pic.result = row.result;
   if (const eng::WaypointPath* path = pilot_.path()) {
     for (float d = 0; d < path->length(); d += 1.0f) {
@@ -320,10 +395,17 @@ bool Session::writePicture(int order, const StageRow& row, std::string& error) {
     eng::Vec3 last = path->pointAt(path->length());
     pic.path.push_back(TrackPoint{last.x, last.z, 0});
   }
-  for (const auto& t : pilot_.things()) pic.items.push_back(PictureItem{t.position.x, t.position.z, t.kind, t.level});
+  for (const auto& t : pilot_.things()) {
+    // Eaten food is hidden by the eating; food left standing is still there.
+    const bool food = t.kind == ItemKind::Fruit || t.kind == ItemKind::Insect;
+    const bool eaten = food && t.object && !t.object->activeSelf();
+    pic.items.push_back(PictureItem{t.position.x, t.position.z, t.kind, t.level, eaten});
+  }
   pic.track = track_;
+  pic.marks = marks_;
+  // Named by the stage, with the run's place in the session after it (a stage may be played twice).
   char name[64];
-  std::snprintf(name, sizeof name, "%02d-stage-%02d.svg", order, row.stage);
+  std::snprintf(name, sizeof name, "stage-%02d-run-%02d.svg", row.stage, order);
   std::string why;
   if (!writeWholeFile(opts_.svgDir / name, renderSvg(pic), why)) {
     error = "the picture of stage " + std::to_string(row.stage) + " could not be written: " + why;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kAcross = kPixelsAlong * static_cast<float>(kSidewaysFactor);  // pixels per unit across
 constexpr float kGateHalfWidth = 0.65f;                                        // as built by the stage templates
+constexpr float kHazardHalfWidth = 0.6f;                                       // hurdles and spikes as built
 // A step counts as the one that stopped the run when the track ends this close before it (the
 // insect halts on touching it; the track is sampled a few frames apart).
 constexpr float kStepReach = 2.5f;
@@ -141,7 +142,7 @@ std::string renderSvg(const StagePicture& p) {
   auto py = [&](float at) { return top + (at - atMin) * kPixelsAlong; };
   auto X = [&](float side) { return num(px(side)); };
   auto Y = [&](float at) { return num(py(at)); };
-  const float legendHeight = 420;
+  const float legendHeight = 560;
   float height = std::max(py(atMax) + bottom, top + legendHeight);
 
   // The staircase: steps the insect got through, and the first one too big for it.
@@ -213,12 +214,13 @@ std::string renderSvg(const StagePicture& p) {
     const std::string c = levelColour(it.level);
     switch (it.kind) {
       case ItemKind::Fruit:
-        o << "<circle class=\"fruit\" cx=\"" << num(x) << "\" cy=\"" << num(y) << "\" r=\"3.5\" fill=\"" << c
-          << "\"/>\n";
+        o << "<circle class=\"fruit" << (it.eaten ? " eaten" : "") << "\" cx=\"" << num(x) << "\" cy=\"" << num(y)
+          << "\" r=\"3.5\" fill=\"" << c << "\"" << (it.eaten ? " fill-opacity=\"0.25\"" : "") << "/>\n";
         break;
       case ItemKind::Insect:
-        o << "<rect class=\"insect\" x=\"" << num(x - 4) << "\" y=\"" << num(y - 4)
-          << "\" width=\"8\" height=\"8\" fill=\"" << c << "\" stroke=\"#222\" stroke-width=\"0.6\"/>\n";
+        o << "<rect class=\"insect" << (it.eaten ? " eaten" : "") << "\" x=\"" << num(x - 4) << "\" y=\"" << num(y - 4)
+          << "\" width=\"8\" height=\"8\" fill=\"" << c << "\" stroke=\"#222\" stroke-width=\"0.6\""
+          << (it.eaten ? " fill-opacity=\"0.25\" stroke-opacity=\"0.3\"" : "") << "/>\n";
         o << "<text x=\"" << num(x + 6) << "\" y=\"" << num(y + 3) << "\" " << kFont << " font-size=\"8\">" << it.level
           << "</text>\n";
         break;
@@ -231,6 +233,27 @@ std::string renderSvg(const StagePicture& p) {
         o << "<text x=\"" << num(x) << "\" y=\"" << num(y - 4) << "\" " << kFont
           << " font-size=\"9\" text-anchor=\"middle\" fill=\"" << (up ? "#2e9e3e" : "#c83232") << "\">"
           << (up ? "+1" : "-1") << "</text>\n";
+        break;
+      }
+      case ItemKind::Hurdle:
+      case ItemKind::Spike:
+      case ItemKind::Deadly: {
+        const char* cls = it.kind == ItemKind::Hurdle ? "hurdle" : it.kind == ItemKind::Spike ? "spike" : "deadly";
+        const char* fill = it.kind == ItemKind::Hurdle ? "#a0703c" : it.kind == ItemKind::Spike ? "#8a8a96" : "#1a1010";
+        o << "<rect class=\"" << cls << "\" x=\"" << X(items[i].u.side - kHazardHalfWidth) << "\" y=\"" << num(y - 2)
+          << "\" width=\"" << num(2 * kHazardHalfWidth * kAcross) << "\" height=\"4\" fill=\"" << fill << "\"/>\n";
+        break;
+      }
+      case ItemKind::Skull:
+        o << "<circle class=\"skull\" cx=\"" << num(x) << "\" cy=\"" << num(y)
+          << "\" r=\"3\" fill=\"#fff\" stroke=\"#222\" stroke-width=\"1\"/>\n";
+        break;
+      case ItemKind::Ramp:
+      case ItemKind::Fight: {
+        const bool ramp = it.kind == ItemKind::Ramp;
+        o << "<rect class=\"" << (ramp ? "ramp" : "fight") << "\" x=\"" << X(p.laneMin) << "\" y=\"" << num(y - 2)
+          << "\" width=\"" << num((p.laneMax - p.laneMin) * kAcross) << "\" height=\"4\" fill=\""
+          << (ramp ? "#f0c030" : "#7a3a8a") << "\"/>\n";
         break;
       }
       case ItemKind::Step: {
@@ -263,6 +286,32 @@ std::string renderSvg(const StagePicture& p) {
     o << "<polyline class=\"track\" points=\"" << pts << "\" fill=\"none\" stroke=\"" << levelColour(p.track[i].level)
       << "\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>\n";
     i = j;
+  }
+
+  // What happened, where it happened: a small diamond, and a label for what matters.
+  int bossHits = 0;
+  for (const PictureMark& m : p.marks) {
+    using K = VANTORIX::InteractSyetem::LevelEventKind;
+    const Unrolled u = line.place(m.x, m.z);
+    const float x = px(u.side), y = py(u.at);
+    std::string text;
+    switch (m.kind) {
+      case K::BumpedBigger: text = "bumped bigger -1/4"; break;
+      case K::HurdleHit: text = "hurdle -1/4"; break;
+      case K::DeadlyHurdle: text = "deadly hurdle"; break;
+      case K::Skull: text = "skull +" + std::to_string(m.value); break;
+      case K::Jump: text = "jump"; break;
+      case K::FightStarted: text = "fight"; break;
+      case K::BossHit: ++bossHits; break;
+      case K::BossBeaten: text = "boss beaten after " + std::to_string(bossHits) + " hits"; break;
+      case K::InsectCaught: text = "larvae caught it"; break;
+      default: break;
+    }
+    if (text.empty()) continue;
+    o << "<path class=\"mark\" d=\"M" << num(x) << ' ' << num(y - 4) << " L" << num(x + 4) << ' ' << num(y) << " L"
+      << num(x) << ' ' << num(y + 4) << " L" << num(x - 4) << ' ' << num(y) << " Z\" fill=\"#e0457b\" stroke=\"#222\" "
+      << "stroke-width=\"0.6\"/>\n";
+    labels.push_back({x, y, text, "#a0225a", false, "mark-label"});
   }
 
   // The evolution level along the track: where it starts and every change.
@@ -323,6 +372,23 @@ std::string renderSvg(const StagePicture& p) {
             "\" width=\"8\" height=\"8\" fill=\"#888\" stroke=\"#222\" "
             "stroke-width=\"0.6\"/>",
         "insect (number: its level)");
+  entry("<circle cx=\"" + num(lx + 8) + "\" cy=\"" + num(ly) + "\" r=\"3.5\" fill=\"#888\" fill-opacity=\"0.25\"/>",
+        "food eaten (faded)");
+  entry("<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 2) + "\" width=\"16\" height=\"4\" fill=\"#a0703c\"/>",
+        "hurdle (-1/4)");
+  entry("<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 2) + "\" width=\"16\" height=\"4\" fill=\"#8a8a96\"/>",
+        "spikes (-1/4)");
+  entry("<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 2) + "\" width=\"16\" height=\"4\" fill=\"#1a1010\"/>",
+        "deadly hurdle (fail)");
+  entry("<circle cx=\"" + num(lx + 8) + "\" cy=\"" + num(ly) + "\" r=\"3\" fill=\"#fff\" stroke=\"#222\"/>",
+        "skull (+coin)");
+  entry("<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 2) + "\" width=\"16\" height=\"4\" fill=\"#f0c030\"/>",
+        "jump ramp");
+  entry("<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 2) + "\" width=\"16\" height=\"4\" fill=\"#7a3a8a\"/>",
+        "fight point");
+  entry("<path d=\"M" + num(lx + 8) + ' ' + num(ly - 4) + " L" + num(lx + 12) + ' ' + num(ly) + " L" + num(lx + 8) +
+            ' ' + num(ly + 4) + " L" + num(lx + 4) + ' ' + num(ly) + " Z\" fill=\"#e0457b\"/>",
+        "what happened there");
   entry("<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 2) + "\" width=\"16\" height=\"4\" fill=\"#2e9e3e\"/>",
         "up gate (+1)");
   entry("<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 2) + "\" width=\"16\" height=\"4\" fill=\"#c83232\"/>",

@@ -10,20 +10,29 @@
 #include <vector>
 
 #include "content/content_loader.h"
+#include "game/interact/level_event.h"
 
 namespace drivers::sim {
 
-enum class ItemKind { Fruit, Insect, UpGate, DownGate, Step };
+enum class ItemKind { Fruit, Insect, UpGate, DownGate, Step, Hurdle, Spike, Deadly, Skull, Ramp, Fight };
 
 struct PictureItem {
   float x = 0, z = 0;
   ItemKind kind = ItemKind::Fruit;
   int level = 1;
+  bool eaten = false;  // food the insect ate (drawn faded)
 };
 
 struct TrackPoint {
   float x = 0, z = 0;
   int level = 1;  // the insect's evolution count at that point
+};
+
+// Something that happened in the run, at the place where it happened (a level event).
+struct PictureMark {
+  float x = 0, z = 0;
+  VANTORIX::InteractSyetem::LevelEventKind kind = VANTORIX::InteractSyetem::LevelEventKind::FoodEaten;
+  int value = 0;
 };
 
 struct StagePicture {
@@ -32,6 +41,7 @@ struct StagePicture {
   std::vector<TrackPoint> path;  // the path's centre line (level unused)
   std::vector<PictureItem> items;
   std::vector<TrackPoint> track;
+  std::vector<PictureMark> marks;
   float laneMin = content::kLaneMin, laneMax = content::kLaneMax;  // the insect's lane across the path
 };
 

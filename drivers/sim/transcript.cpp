@@ -24,6 +24,13 @@ std::string Transcript::formatRow(const StageRow& r) {
   return buf;
 }
 
+std::string Transcript::formatStageEnd(const StageRow& r) {
+  char buf[240];
+  std::snprintf(buf, sizeof buf, "  %s%s%s: evolution %d to %d, %+d coins, %.2fs of game time", r.result.c_str(),
+                r.cause.empty() ? "" : ": ", r.cause.c_str(), r.evolutionStart, r.evolutionEnd, r.coinsGained, r.time);
+  return buf;
+}
+
 void Transcript::sessionHeader(const std::string& text) {
   if (!quiet_) out_ << text << '\n';
 }
@@ -40,6 +47,13 @@ void Transcript::note(const std::string& text) {
   if (!quiet_) out_ << "  " << text << '\n';
 }
 
+void Transcript::event(double time, const std::string& text) {
+  if (quiet_) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "  t=%8.2f  ", time);
+  out_ << buf << text << '\n';
+}
+
 void Transcript::ensureTableHeader() {
   if (headerShown_) return;
   headerShown_ = true;
@@ -48,9 +62,10 @@ void Transcript::ensureTableHeader() {
 
 void Transcript::row(const StageRow& r) {
   rows_.push_back(r);
-  // In the full transcript each row follows its stage; quiet mode prints one table.
+  // The full transcript ends each stage with its own line and prints the table once, in the
+  // summary; quiet mode prints the table as it goes.
   if (!quiet_) {
-    out_ << "\n" << tableHeader() << '\n' << formatRow(r) << '\n';
+    out_ << formatStageEnd(r) << '\n';
   } else {
     ensureTableHeader();
     out_ << formatRow(r) << '\n';

@@ -25,6 +25,7 @@ struct StageRow {
   int coinsGained = 0;
   double time = 0;  // game seconds from tap to play to the end
   int coinsStart = 0;  // the balance when the stage began (not printed)
+  std::string cause = {};  // what ended it ("boss beaten", "deadly hurdle at 52.3"); empty: not known
 };
 
 class Transcript {
@@ -35,6 +36,8 @@ class Transcript {
   void stageHeader(int stage, const std::string& name);
   void state(const StateLine& line);
   void note(const std::string& text);
+  // One thing that happened in the run, at game time `time`.
+  void event(double time, const std::string& text);
   void row(const StageRow& row);
   // The totals line under the table.
   void footer();
@@ -44,6 +47,8 @@ class Transcript {
   [[nodiscard]] static std::string formatState(const StateLine& line);
   [[nodiscard]] static std::string tableHeader();
   [[nodiscard]] static std::string formatRow(const StageRow& row);
+  // The line under a stage in the full transcript: the result, its cause and the numbers.
+  [[nodiscard]] static std::string formatStageEnd(const StageRow& row);
 
  private:
   void ensureTableHeader();

@@ -9,6 +9,14 @@ namespace eng::physics {
 namespace {
 constexpr size_t kEdgeReserve = 8;  // neighbour list room per shape
 
+// Pool class of a neighbour list capacity: kEdgeReserve << class, or -1 off the scale.
+int edgeClass(size_t capacity) {
+  if (capacity < kEdgeReserve || capacity % kEdgeReserve != 0) return -1;
+  const size_t q = capacity / kEdgeReserve;
+  if ((q & (q - 1)) != 0) return -1;
+  return __builtin_ctzll(q);
+}
+
 // Unit direction, or zero. A direction that is already unit is kept bit for bit.
 Vec3 unitOf(Vec3 d) {
   float m2 = d.sqrMagnitude();
@@ -190,11 +198,46 @@ void ContactWorld::syncGrid() {
   });
 }
 
+void ContactWorld::growEdges(uint32_t a) {
+  auto& e = edges_[a];
+  if (e.size() < e.capacity()) return;
+  const size_t cap = std::max(kEdgeReserve, e.capacity() * 2);
+  const int cls = edgeClass(cap);
+  std::vector<Edge> other;
+  if (cls >= 0 && cls < kEdgeClasses && !edgePool_[cls].empty()) {
+    other.swap(edgePool_[cls].back());
+    edgePool_[cls].pop_back();
+  } else {
+    other.reserve(cap);
+  }
+  other.assign(e.begin(), e.end());
+  e.swap(other);
+  other.clear();
+  const int old = edgeClass(other.capacity());
+  if (old >= 0 && old < kEdgeClasses) edgePool_[old].push_back(std::move(other));
+}
+
+void ContactWorld::shrinkEdges(uint32_t a) {
+  auto& e = edges_[a];
+  const size_t cap = e.capacity();
+  if (cap <= kEdgeReserve || e.size() * 4 > cap) return;
+  const int cls = edgeClass(cap / 2), big = edgeClass(cap);
+  // Only into a buffer already in the pool: shrinking never allocates.
+  if (cls < 0 || big < 0 || big >= kEdgeClasses || edgePool_[cls].empty()) return;
+  std::vector<Edge> other;
+  other.swap(edgePool_[cls].back());
+  edgePool_[cls].pop_back();
+  other.assign(e.begin(), e.end());
+  e.swap(other);
+  other.clear();
+  edgePool_[big].push_back(std::move(other));
+}
+
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
+  growEdges(a);
+  growEdges(b);
   auto& ea = edges_[a];
   auto& eb = edges_[b];
-  if (ea.capacity() == 0) ea.reserve(kEdgeReserve);
-  if (eb.capacity() == 0) eb.reserve(kEdgeReserve);
   ea.push_back({b, static_cast<uint32_t>(eb.size()), state});
   eb.push_back({a, static_cast<uint32_t>(ea.size() - 1), state});
   ++edgeCount_;
@@ -209,6 +252,7 @@ void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
       edges_[last.other][last.back].back = pos;
     }
     ex.pop_back();
+    shrinkEdges(x);
   };
   const Edge e = edges_[a][at];
   unlink(a, at);

@@ -210,6 +210,11 @@ class ContactWorld {
                                 (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0));
   }
   void addEdge(uint32_t a, uint32_t b, uint8_t state);
+  // Neighbour lists grow (and, once mostly empty, shrink) by swapping buffers with a pool kept
+  // by capacity, so lists that swell and thin out as shapes drift hand their storage on to each
+  // other instead of allocating.
+  void growEdges(uint32_t a);
+  void shrinkEdges(uint32_t a);
   void removeEdge(uint32_t a, uint32_t at);  // edge `at` of a's list, and its reverse
   void dropEdges(uint32_t i);                // every edge of i; touching ones end silently
   [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
@@ -235,6 +240,8 @@ class ContactWorld {
   HashGrid grid_;
 
   std::vector<std::vector<Edge>> edges_;
+  static constexpr int kEdgeClasses = 20;  // capacities kEdgeReserve << 0 .. 19
+  std::vector<std::vector<Edge>> edgePool_[kEdgeClasses];
   size_t edgeCount_ = 0;  // pairs, each counted once
   std::vector<Change> changes_;
   std::vector<uint64_t> ended_;  // touching pairs ended silently this step

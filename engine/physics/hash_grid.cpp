@@ -21,7 +21,7 @@ void HashGrid::clear() {
   std::fill(table_.begin(), table_.end(), Bucket{});
   used_ = 0;
   cells_.clear();
-  spare_.clear();
+  freeCells_.clear();
   for (auto& plane : levels_)
     for (auto& lv : plane) {
       lv.ids.clear();
@@ -58,12 +58,42 @@ uint32_t HashGrid::findOrAdd(uint64_t key) {
     if (table_[i].key == key) return table_[i].cell;
     if (table_[i].key == kEmpty) break;
   }
-  table_[i] = {key, static_cast<uint32_t>(cells_.size())};
-  cells_.emplace_back();
-  // Every spare buffer once belonged to a cell, so this room is never outgrown by erase.
-  if (spare_.capacity() < cells_.capacity()) spare_.reserve(cells_.capacity());
+  uint32_t cell;
+  if (!freeCells_.empty()) {
+    cell = freeCells_.back();
+    freeCells_.pop_back();
+  } else {
+    cell = static_cast<uint32_t>(cells_.size());
+    cells_.emplace_back().reserve(kCellReserve);
+    // Room to free every cell, so an erase never allocates.
+    if (freeCells_.capacity() < cells_.capacity()) freeCells_.reserve(cells_.capacity());
+  }
+  table_[i] = {key, cell};
   ++used_;
-  return table_[i].cell;
+  return cell;
+}
+
+// Linear probing: the entries after the hole that would no longer be reached are shifted back.
+void HashGrid::dropCell(uint64_t key) {
+  const size_t mask = table_.size() - 1;
+  size_t i = hashOf(key) & mask;
+  while (table_[i].key != key) {
+    if (table_[i].key == kEmpty) return;
+    i = (i + 1) & mask;
+  }
+  freeCells_.push_back(table_[i].cell);
+  --used_;
+  for (size_t j = i;;) {
+    j = (j + 1) & mask;
+    if (table_[j].key == kEmpty) break;
+    const size_t home = hashOf(table_[j].key) & mask;
+    // The entry at j stays when its home lies cyclically in (i, j].
+    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    table_[i] = table_[j];
+    i = j;
+  }
+  table_[i] = Bucket{};
 }
 
 void HashGrid::insert(uint32_t id, const Aabb& fat, bool flat) {
@@ -86,16 +116,7 @@ void HashGrid::insert(uint32_t id, const Aabb& fat, bool flat) {
   for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
     for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
       for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) {
-        auto& cell = cells_[findOrAdd(keyOf(flat, l, x, y, z))];
-        if (cell.capacity() == 0) {
-          if (!spare_.empty()) {
-            cell.swap(spare_.back());
-            spare_.pop_back();
-          } else {
-            cell.reserve(kCellReserve);
-          }
-        }
-        cell.push_back({fat, id});
+        cells_[findOrAdd(keyOf(flat, l, x, y, z))].push_back({fat, id});
       }
   Level& lv = level(flat, l);
   entries_[id].listPos = static_cast<uint32_t>(lv.ids.size());
@@ -118,19 +139,15 @@ void HashGrid::erase(uint32_t id) {
   for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
     for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
       for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) {
-        int32_t ci = find(keyOf(e.flat, l, x, y, z));
+        const uint64_t key = keyOf(e.flat, l, x, y, z);
+        int32_t ci = find(key);
         if (ci < 0) continue;
         auto& v = cells_[ci];
         auto it = std::find_if(v.begin(), v.end(), [id](const Item& x) { return x.id == id; });
         if (it != v.end()) {
           *it = v.back();
           v.pop_back();
-          // An emptied cell hands its storage on, so a mover entering new cells reuses the
-          // buffers of the cells it left instead of allocating.
-          if (v.empty()) {
-            spare_.emplace_back();
-            spare_.back().swap(v);
-          }
+          if (v.empty()) dropCell(key);
         }
       }
   Level& lv = level(e.flat, l);

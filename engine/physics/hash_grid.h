@@ -6,7 +6,9 @@
 // keep their shapes' bounds inline, so a query scans them without chasing ids. Box queries visit
 // the cells of each populated level that the box touches, or the level's plain list when that is
 // cheaper. Rays walk each level cell by cell (3D DDA) and stop once past the nearest hit so far.
-// Cells are never erased, so a settled scene allocates nothing.
+// A cell that empties leaves the table and is kept, storage and all, for the next new cell: the
+// table and the cells stay as large as the cells in use at the busiest moment, so shapes that
+// drift anywhere (never coming back) allocate nothing once the scene has settled.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -92,6 +94,7 @@ class HashGrid {
     }
   }
   uint32_t findOrAdd(uint64_t key);
+  void dropCell(uint64_t key);  // an emptied cell: out of the table, its index kept for reuse
   void rehash(size_t capacity);
   Level& level(bool flat, int l) { return levels_[flat ? 1 : 0][l]; }
   const Level& level(bool flat, int l) const { return levels_[flat ? 1 : 0][l]; }
@@ -107,7 +110,7 @@ class HashGrid {
   std::vector<Bucket> table_;
   size_t used_ = 0;
   std::vector<std::vector<Item>> cells_;
-  std::vector<std::vector<Item>> spare_;  // storage of emptied cells, for the next new one
+  std::vector<uint32_t> freeCells_;  // emptied cells (with their storage), for the next new one
   std::array<std::array<Level, kLevels>, 2> levels_;
   uint32_t populated_[2] = {0, 0};  // bit per level with shapes
   std::vector<uint32_t> stamp_;

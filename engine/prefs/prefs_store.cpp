@@ -383,4 +383,9 @@ void PrefsStore::clear() {
   saveBlocked_ = false;
 }
 
+void PrefsStore::forEachValue(
+    const std::function<void(const std::string& key, const std::int32_t* asInt, const float* asFloat)>& fn) const {
+  for (const auto& [key, value] : values_) fn(key, std::get_if<std::int32_t>(&value), std::get_if<float>(&value));
+}
+
 }  // namespace eng

@@ -58,6 +58,10 @@ class PrefsStore {
   // since the last load or save.
   bool save();
 
+  // Every value in key order; of `asInt` and `asFloat` the one of the value's kind is set.
+  void forEachValue(const std::function<void(const std::string& key, const std::int32_t* asInt,
+                                             const float* asFloat)>& fn) const;
+
   // Why the last open() could not use the file; empty after a clean load or a fresh start.
   [[nodiscard]] const std::optional<std::string>& loadError() const { return loadError_; }
   // What the last open() read but found worth a word (a key listed twice), each naming the file.

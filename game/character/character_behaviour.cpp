@@ -23,8 +23,8 @@ bool CharacterBehaviour::Init(GameDevUtils::GameDevBehaviour& character) {
   character.SubscribeOnUpdate([self, owner] {
     if (auto s = self.lock(); s && s->behaviour.id() == owner) s->DoUpdate();
   });
-  clampValueMax = 1.8f;
-  clampValueMin = -2.5f;
+  clampValueMax = kLaneMax;
+  clampValueMin = kLaneMin;
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "game/character/game_dev_behaviour.h"
+#include "game/character/lane.h"
 
 namespace VANTORIX::CharacterController3 {
 
@@ -19,9 +20,9 @@ class CharacterBehaviour : public std::enable_shared_from_this<CharacterBehaviou
 
   // The character this behaviour is bound to.
   eng::Ref<GameDevUtils::GameDevBehaviour> behaviour;
-  // Bounds of the sideways position; set to 1.8 / -2.5 by every binding.
-  float clampValueMax = 1.8f;
-  float clampValueMin = -2.5f;
+  // Bounds of the sideways position; set to the lane by every binding.
+  float clampValueMax = kLaneMax;
+  float clampValueMin = kLaneMin;
   // The fight target (FightBehaviour), set by the fight encounter.
   eng::Ref<eng::Transform> targetBoss;
 

@@ -37,11 +37,6 @@ template <class C>
 eng::Component* AsComponent(const eng::Ref<C>& r) {
   return dynamic_cast<eng::Component*>(eng::Ref<eng::Object>::fromId(r.id()).get());
 }
-inline std::string TwoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
 
 
 }  // namespace VANTORIX::CharacterController3::detail

@@ -32,6 +32,7 @@
 #include "game/interact/special_item.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/util/function_timer.h"
+#include "game/util/two_digits.h"
 
 namespace VANTORIX::CharacterController3 {
 
@@ -42,7 +43,7 @@ using namespace detail;
 void CharacterController::UpgardeLevelOfCharacter(int levelType) {
   currentLevel = levelType;
   ChangeCharacter(levelType);
-  if (upGradeText) upGradeText->text = TwoDigits(currentLevelCount);
+  if (upGradeText) upGradeText->text = game::twoDigits(currentLevelCount);
   SetSpecialItem(GalarySystem::GalaryManager::SpecialItemId());
 }
 

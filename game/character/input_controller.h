@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/pointer_events.h"
+#include "game/character/input_axes.h"
 
 namespace game {
 
@@ -20,8 +21,8 @@ class InputController : public eng::Behaviour, public eng::PointerHandler {
   bool IsSwerl = true;
   bool TouchnHold = false;
   bool TouchUp = false;
-  std::string Horizonal_Input = "Horizontal";
-  std::string Verticle_Input = "Vertical";
+  std::string Horizonal_Input = kHorizontalAxis;
+  std::string Verticle_Input = kVerticalAxis;
   bool InvertX = false;
   bool InvertY = false;
   eng::Vec2 Dir{};

@@ -17,6 +17,7 @@
 #include "game/flow/pref_keys.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/sound_manager.h"
+#include "game/util/two_digits.h"
 
 namespace game {
 namespace {
@@ -117,9 +118,7 @@ void UIManager::Gameplay() {
   levelNo = PlayerPrefManager::GetLevelNumber(PlayerPrefManager::GetSceneName()) + 1;
   eng::Debug::log("LevelNo :" + std::to_string(levelNo));
   if (eng::Text* label = levelNoText.get()) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", levelNo);
-    label->text = std::string("Level ") + digits;
+    label->text = "Level " + twoDigits(levelNo);
   }
   ActivePanel(true, false, false, false, false);
   if (isLizardScene) return;

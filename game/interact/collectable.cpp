@@ -16,6 +16,7 @@
 #include "game/openworld/arrow_detector.h"
 #include "game/openworld/look_at_manager.h"
 #include "game/openworld/move_toward_player.h"
+#include "game/util/two_digits.h"
 
 namespace VANTORIX::InteractSyetem {
 
@@ -41,14 +42,12 @@ void playSound(eng::AudioClip Sound::*clip) {
   if (Sound* s = Sound::Get()) s->PlayOneShot(s->*clip, 1);
 }
 
-std::string twoDigits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
-
 }  // namespace
 
 void Collectable::awake() { CharacterController::onCharacterUpdate.subscribe(this, &Collectable::UpdateTextColor); }
 
 void Collectable::start() {
-  if (eng::Text* t = levelNumberText.get()) t->text = twoDigits(levelCount);
+  if (eng::Text* t = levelNumberText.get()) t->text = game::twoDigits(levelCount);
   // The label keeps the designed number; only the rule changes.
   if (isLizardScene) levelCount = 1;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/input/input.h"
+#include "game/character/input_axes.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void RacePlayerControler::HandleAirborneMovement() {
 void RacePlayerControler::ChildMovement() {
   eng::Transform* child = Child.get();
   if (!child) return;
-  const float axis = eng::Input::getAxis("Horizontal");
+  const float axis = eng::Input::getAxis(game::kHorizontalAxis);
   const float dt = eng::Time::deltaTime();
   if (!WalkOnRode) {
     eng::Vec3 p = child->localPosition();

@@ -138,6 +138,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooFewStages", "stages.json",
                 [](json& j) { j["stages"] = json::array({j["stages"][0], j["stages"][1]}); },
                 "data/stages.json: /stages: at least 5 stages are needed (has 2)"},
+        BadCase{"UnknownHurdleKind", "stages.json",
+                [](json& j) { j["stages"][2]["hurdles"][0]["kind"] = "wall"; },
+                "data/stages.json: /stages/2/hurdles/0/kind: unknown hurdle kind \"wall\""},
+        BadCase{"HurdleOutsideLane", "stages.json", [](json& j) { j["stages"][2]["hurdles"][1]["side"] = 3; },
+                "data/stages.json: /stages/2/hurdles/1/side: 3 is outside the insect's lane"},
+        BadCase{"UnknownSkullField", "stages.json", [](json& j) { j["stages"][1]["skulls"][0]["coins"] = 2; },
+                "data/stages.json: /stages/1/skulls/0/coins: unknown field"},
+        BadCase{"RampOverNothingKnown", "stages.json", [](json& j) { j["stages"][5]["ramps"][0]["over"] = "log"; },
+                "data/stages.json: /stages/5/ramps/0/over: unknown hurdle kind"},
+        BadCase{"TwoEndings", "stages.json",
+                [](json& j) { j["stages"][3]["endPoint"] = j["stages"][0]["endPoint"]; },
+                "data/stages.json: /stages/3: a stage ends with either an \"endPoint\" staircase or a \"fight\""},
+        BadCase{"UnknownFightKind", "stages.json", [](json& j) { j["stages"][3]["fight"]["kind"] = "dragon"; },
+                "data/stages.json: /stages/3/fight/kind: unknown fight kind \"dragon\""},
+        BadCase{"FightAtThePathEnd", "stages.json", [](json& j) { j["stages"][3]["fight"]["at"] = 158; },
+                "data/stages.json: /stages/3/fight/at: the fight needs 8 units of path after it"},
+        BadCase{"LizardStageWithoutBoss", "stages.json",
+                [](json& j) { j["lizardStages"][1]["fight"]["kind"] = "larvae"; },
+                "data/stages.json: /lizardStages/1: a lizard stage ends with a boss fight"},
         BadCase{"NotAnObject", "catalogues.json", [](json& j) { j = json::array(); },
                 "data/catalogues.json: /: expected an object, found an array"},
         BadCase{"TooFewRaceTracks", "race.json", [](json& j) { j["tracks"].erase(0); },
@@ -251,6 +270,7 @@ TEST(ShippedContent, StaircasesEndEveryRun) {
   ASSERT_TRUE(r.ok()) << r.error;
   for (size_t i = 0; i < r.content->stages.size(); ++i) {
     const auto& s = r.content->stages[i];
+    if (s.ending != content::EndingKind::Staircase) continue;
     int upGates = 0;
     for (const auto& g : s.gates) upGates += g.kind == content::GateKind::Up;
     int food = static_cast<int>(s.insects.size() + s.fruit.size());

@@ -129,6 +129,10 @@ TEST_F(PlayLoopTest, ActionAfterTheStageEndsPlaysOn) {
   auto over = [&] { return loop_.view().state == "Complete" || loop_.view().state == "Fail"; };
   ASSERT_TRUE(runUntil(over, 240)) << loop_.view().state;
   const bool completed = loop_.view().state == "Complete";
+  // The end screen names the stage that ended and what ended it.
+  EXPECT_EQ(loop_.view().stage, stage);
+  EXPECT_NE(loop_.view().hint.find(completed ? "stage complete (" : "stage failed ("), std::string::npos)
+      << loop_.view().hint;
   // Pressed at once and on until it takes: the end sequence plays, then the scene loads once
   // and comes back to its home screen with the saved stage.
   loop_.frame({PlayKey::Action}, kFrame);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "content/content_loader.h"
@@ -95,7 +96,10 @@ TEST_F(SessionTest, SteeringIntoEverythingBiggerFails) {
   SessionResult r = play(o);
   ASSERT_EQ(r.rows.size(), 1u);
   EXPECT_EQ(r.rows[0].result, "Fail");
-  EXPECT_EQ(r.rows[0].evolutionEnd, 0);
+  // Into the deadly hurdle, or shrunk away by what is bigger.
+  if (r.rows[0].cause.rfind("deadly hurdle at ", 0) != 0) {
+    EXPECT_EQ(r.rows[0].evolutionEnd, 0);
+  }
   EXPECT_EQ(saved("InsectScene"), 0) << "a failed stage is played again";
 }
 
@@ -207,8 +211,89 @@ TEST_F(SessionTest, ShippedStagesAreBalanced) {
   for (const auto& row : c.rows) {
     SCOPED_TRACE("stage " + std::to_string(row.stage));
     EXPECT_EQ(row.result, "Fail");
-    EXPECT_LT(row.evolutionEnd, row.evolutionStart);
+    // Either the deadly hurdle took it at once, or bumping into bigger food shrank it away.
+    if (row.cause.rfind("deadly hurdle at ", 0) != 0) {
+      EXPECT_EQ(row.cause, "empty bar at level 1");
+      EXPECT_LT(row.evolutionEnd, row.evolutionStart);
+    }
   }
+}
+
+// A fresh save played through every stage with the good pilot meets every kind of level end,
+// and the transcript names each, with the events that led there.
+TEST_F(SessionTest, EveryKindOfLevelEndHappensOnAFreshSave) {
+  SessionOptions o;
+  o.stages = static_cast<int>(shipped().stages.size());
+  o.ads = drivers::AdsPolicy::Earn;
+  std::string text;
+  SessionResult r = play(o, &text);
+  std::set<std::string> causes;
+  for (const auto& row : r.rows) causes.insert(row.cause.substr(0, row.cause.find(" at ")));
+  for (const char* cause : {"staircase", "boss beaten", "larvae caught"}) EXPECT_TRUE(causes.count(cause)) << cause;
+  for (const char* line : {"Complete: boss beaten", "Complete: larvae caught", "boss hit: +1 coin", "larva caught (22)",
+                           "fight started at", "skull at", "jump from the ramp at", "bonus multiplier x",
+                           "bonus paid: +", "ate food of level 1 at", "gate +1 at"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  // One table, in the summary at the end.
+  EXPECT_EQ(text.find(Transcript::tableHeader()), text.rfind(Transcript::tableHeader()));
+}
+
+TEST_F(SessionTest, CarelessPilotRunsIntoTheDeadlyHurdle) {
+  SessionOptions o;
+  o.stages = 1;
+  o.pilot = PilotStyle::Careless;
+  std::string text;
+  SessionResult r = play(o, &text);
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].result, "Fail");
+  EXPECT_EQ(r.rows[0].cause.rfind("deadly hurdle at ", 0), 0u) << r.rows[0].cause;
+  EXPECT_NE(text.find("Fail: deadly hurdle at "), std::string::npos);
+}
+
+// The lizard's stages end at the boss: each one completes (or fails) instead of running out of
+// path.
+TEST_F(SessionTest, LizardStagesEndAtTheBoss) {
+  SessionOptions o;
+  o.stages = 5;
+  o.scene = "LizardScene";
+  o.quiet = true;
+  SessionResult r = play(o);
+  ASSERT_EQ(r.rows.size(), 5u);
+  for (const auto& row : r.rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.result, "Complete");
+    EXPECT_EQ(row.cause, "boss beaten");
+  }
+}
+
+// The bonus after the first stage: paid when the host grants the rewarded video, not when it
+// refuses it.
+TEST_F(SessionTest, BonusIsPaidOnlyWhenTheRewardedVideoIsGranted) {
+  auto bonus = [&](bool grant) {
+    SessionOptions o;
+    o.stages = 1;
+    o.ads = grant ? drivers::AdsPolicy::Earn : drivers::AdsPolicy::Close;
+    std::string text;
+    play(o, &text);
+    EXPECT_NE(text.find("bonus multiplier x"), std::string::npos);
+    return text.find("bonus paid: +") != std::string::npos;
+  };
+  EXPECT_TRUE(bonus(true));
+  EXPECT_FALSE(bonus(false));
+}
+
+TEST_F(SessionTest, SeedsGiveDifferentRunsOfTheSameStage) {
+  std::set<std::string> transcripts;
+  for (uint32_t seed : {1u, 2u, 7u, 99u}) {
+    SessionOptions o;
+    o.stages = 1;
+    o.seed = seed;
+    std::string text;
+    play(o, &text);
+    // Past the header line, which names the seed.
+    transcripts.insert(text.substr(text.find('\n')));
+  }
+  EXPECT_GT(transcripts.size(), 1u);
 }
 
 }  // namespace

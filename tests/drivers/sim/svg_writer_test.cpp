@@ -72,6 +72,29 @@ TEST(SvgWriter, ItemsAreDrawnByKindAndLevel) {
   EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
 }
 
+TEST(SvgWriter, HazardsEatenFoodAndWhatHappenedAreMarked) {
+  using K = VANTORIX::InteractSyetem::LevelEventKind;
+  StagePicture p;
+  p.title = "Stage 6";
+  p.path = {{0, 0, 1}, {0, 40, 1}};
+  p.items = {{0, 5, ItemKind::Fruit, 1, true},    {0, 6, ItemKind::Fruit, 1, false}, {1, 8, ItemKind::Hurdle, 0},
+             {-1, 9, ItemKind::Spike, 0},         {0, 10, ItemKind::Deadly, 0},      {0, 12, ItemKind::Skull, 0},
+             {0, 14, ItemKind::Ramp, 0},          {0, 30, ItemKind::Fight, 0}};
+  p.marks = {{1, 8, K::HurdleHit, 0},  {0, 12, K::Skull, 1},      {0, 14, K::Jump, 0}, {0, 30, K::FightStarted, 22},
+             {0, 38, K::BossHit, 1},   {0, 38, K::BossHit, 1},    {0, 38, K::BossBeaten, 0},
+             {0, 5, K::FoodEaten, 1}};
+  std::string svg = renderSvg(p);
+  EXPECT_EQ(count(svg, "class=\"fruit eaten\""), 1);
+  EXPECT_EQ(count(svg, "class=\"fruit\""), 1) << "the one left standing";
+  for (const char* cls : {"class=\"hurdle\"", "class=\"spike\"", "class=\"deadly\"", "class=\"skull\"",
+                          "class=\"ramp\"", "class=\"fight\""})
+    EXPECT_EQ(count(svg, cls), 1) << cls;
+  std::vector<std::string> labels;
+  for (const auto& m : matches(svg, std::regex("<text class=\"mark-label\"[^>]*>([^<]*)</text>"))) labels.push_back(m[1]);
+  EXPECT_EQ(labels, (std::vector<std::string>{"hurdle -1/4", "skull +1", "jump", "fight", "boss beaten after 2 hits"}));
+  EXPECT_EQ(count(svg, "class=\"mark\""), 5) << "a mark for each labelled event; eaten food shows faded instead";
+}
+
 // Items placed against a path that turns right: positions are measured along and across the path
 // and drawn at the stated scale, the offset across being widened.
 TEST(SvgWriter, PathIsUnrolledAlongItsLength) {

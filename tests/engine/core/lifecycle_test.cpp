@@ -242,3 +242,34 @@ TEST_F(Lifecycle, ObjectSpawnedByADestroyHookDuringASceneChangeGoesWithTheOldSce
   EXPECT_FALSE(SpawnsOnDestroy::spawned);
   EXPECT_NE(GameObject::find("b"), nullptr);
 }
+
+// The end of a frame finishes its destroys before a requested load builds the next scene: a
+// component destroyed in that frame (on a kept object, or in a scene that stays beside an
+// additive load) has gone through its hooks before the new scene's objects are created.
+TEST_F(Lifecycle, DestroysOfTheFrameFinishBeforeARequestedLoadBuildsTheNextScene) {
+  for (const LoadSceneMode mode : {LoadSceneMode::Single, LoadSceneMode::Additive}) {
+    SCOPED_TRACE(mode == LoadSceneMode::Single ? "single" : "additive");
+    engine().reset();
+    std::vector<std::string> j;
+    SceneManager::registerScene(1, "First", [] { GameObject::create("first"); });
+    SceneManager::registerScene(2, "Second", [&] {
+      auto* r = GameObject::create("second")->addComponent<Recorder>();
+      r->journal = &j;
+      r->tag = "Second";
+    });
+    SceneManager::loadSceneNow(1);
+    GameObject* kept = GameObject::create("kept");
+    if (mode == LoadSceneMode::Single) dontDestroyOnLoad(kept);
+    auto* r = kept->addComponent<Recorder>();
+    r->journal = &j;
+    r->tag = "Kept";
+    frames(1);
+    j.clear();
+
+    destroy(r);
+    SceneManager::loadScene(2, mode);
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"Kept:disable", "Kept:destroy", "Second:awake", "Second:enable"}));
+    EXPECT_NE(GameObject::find("kept"), nullptr);
+  }
+}

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
+#include "support/engine_test.h"
 
 using namespace eng;
 
@@ -46,10 +47,8 @@ InputEvent pointer(InputEvent::Kind k, Vec2 p) {
   return e;
 }
 
-class InputTest : public ::testing::Test {
+class InputTest : public EngineTest {
  protected:
-  void SetUp() override { engine().reset(); }
-  void TearDown() override { engine().reset(); }
   PointerProbe* probe() {
     auto* p = GameObject::create("probe")->addComponent<PointerProbe>();
     engine().step(1.0 / 60);  // start hook; the probe records from the next frame on

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/engine_test.h"
 
 using namespace eng;
 
@@ -41,10 +42,8 @@ class ContactLog : public Behaviour {
   }
 };
 
-class PhysicsScene : public ::testing::Test {
+class PhysicsScene : public EngineTest {
  protected:
-  void SetUp() override { engine().reset(); }
-  void TearDown() override { engine().reset(); }
   // One frame of exactly one fixed step.
   static void steps(int n) {
     for (int i = 0; i < n; ++i) engine().step(0.02);
@@ -183,6 +182,68 @@ TEST_F(PhysicsScene, DisabledDeactivatedOrDestroyedCollidersEndContactsWithoutEx
   steps(1);
   EXPECT_EQ(take(), (Strings{"mover trigger-stay zone", "zone trigger-stay mover"}));
   steps(1);
+  EXPECT_TRUE(take().empty());
+}
+
+namespace {
+// Switches its own object's collider off at its first trigger contact, as a collector that is done
+// for the step would.
+class SwitchesOffOnEnter : public Behaviour {
+ public:
+  ENG_COMPONENT(SwitchesOffOnEnter)
+  Ref<Collider> own;
+  void onTriggerEnter(Collider&) override {
+    if (own) own->setEnabled(false);
+  }
+};
+
+// Takes one thing, then switches itself off, as a collector that is full would.
+class TakesOne : public Behaviour {
+ public:
+  ENG_COMPONENT(TakesOne)
+  int taken = 0;
+  void onTriggerEnter(Collider&) override {
+    ++taken;
+    setEnabled(false);
+  }
+};
+}  // namespace
+
+TEST_F(PhysicsScene, AComponentSwitchedOffByAnEarlierHookOfTheStepGetsNoMoreHooksInIt) {
+  GameObject* collector = object("collector", {-5, 0, 0});
+  ball(collector, 0.5f);
+  body(collector, true);
+  auto* takes = collector->addComponent<TakesOne>();
+  ball(object("first", {0, 0, 0}), 0.5f, true);
+  ball(object("second", {0, 0, 0.5f}), 0.5f, true);
+  steps(1);
+  take();
+
+  collector->transform().setPosition({0, 0, 0.25f});  // touches both in the same step
+  steps(1);
+  EXPECT_EQ(takes->taken, 1);
+  // The collider stays on: the others and the collector's other components still meet it.
+  EXPECT_EQ(take().size(), 4u);
+}
+
+TEST_F(PhysicsScene, AColliderSwitchedOffByAnEarlierHookOfTheStepGetsNoMoreContactsInIt) {
+  GameObject* collector = object("collector", {-5, 0, 0});
+  SphereCollider* own = ball(collector, 0.5f);
+  body(collector, true);
+  collector->addComponent<SwitchesOffOnEnter>()->own = own;
+  ball(object("first", {0, 0, 0}), 0.5f, true);
+  ball(object("second", {0, 0, 0.5f}), 0.5f, true);
+  steps(1);
+  EXPECT_TRUE(take().empty());
+
+  collector->transform().setPosition({0, 0, 0.25f});  // touches both in the same step
+  steps(1);
+  const Strings got = take();
+  ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+  // One pair is delivered on both sides; the other one never reaches either side.
+  const std::string other = got[0] == "collector trigger-enter first" ? "second" : "first";
+  EXPECT_EQ(got[1], (other == "second" ? "first" : "second") + std::string(" trigger-enter collector"));
+  steps(2);
   EXPECT_TRUE(take().empty());
 }
 

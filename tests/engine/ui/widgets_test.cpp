@@ -7,15 +7,14 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "support/engine_test.h"
 
 using namespace eng;
 
 namespace {
 
-class Widgets : public ::testing::Test {
+class Widgets : public EngineTest {
  protected:
-  void SetUp() override { engine().reset(); }
-  void TearDown() override { engine().reset(); }
 };
 
 class Owner : public Component {

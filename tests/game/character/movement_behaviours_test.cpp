@@ -14,6 +14,7 @@
 #include "game/character/free_movement_behaviour.h"
 #include "game/character/game_dev_behaviour.h"
 #include "game/character/path_movement_behaviour.h"
+#include "support/engine_test.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ using VANTORIX::CharacterController3::PathMovementBehaviour;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class MovementBehaviourTest : public ::testing::Test {
+class MovementBehaviourTest : public EngineTest {
  protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
 
   // A character with a body and a model carrying the animation controller, bound to `b`.
   void makeWalker(const std::shared_ptr<VANTORIX::CharacterController3::CharacterBehaviour>& b, bool gravity) {

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/character/jump_input.h"
 #include "game/character/swipe_input.h"
+#include "support/engine_test.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kWidth = static_cast<float>(eng::Input::kDefaultScreenWidth);
 constexpr float kHeight = static_cast<float>(eng::Input::kDefaultScreenHeight);
 
-class PlayerInputTest : public ::testing::Test {
+class PlayerInputTest : public EngineTest {
  protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
   static eng::ScriptedInput& finger() { return eng::Input::scripted(); }
   static void frames(int n) { eng::engine().runFrames(n, kFrame); }
   static float horizontal() { return eng::Input::getAxis("Horizontal"); }

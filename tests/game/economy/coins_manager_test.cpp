@@ -10,15 +10,14 @@
 #include "engine/tween/designed_tween.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_controller.h"
+#include "support/engine_test.h"
 
 using game::CoinsManager;
 
 namespace {
 
-class CoinsManagerTest : public ::testing::Test {
+class CoinsManagerTest : public EngineTest {
  protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
 
   // A scene with one wallet; `configure` sets extra fields before the scene goes live.
   void loadWallet(std::function<void(CoinsManager&)> configure = {}) {

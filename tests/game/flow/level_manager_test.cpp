@@ -14,6 +14,7 @@
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/pref_keys.h"
 #include "game/interact/level_objects_placer.h"
+#include "support/engine_test.h"
 
 namespace game {
 namespace {
@@ -29,19 +30,17 @@ eng::Vec3 pathStartOf(int stage) { return {static_cast<float>(stage), 0, 0}; }
 // A main scene with a game controller, `stageCount` stage containers (hidden), a carrier with
 // a path mover, an end point and the level manager; stage geometry comes from resources whose
 // first point of the path and end-point target tell the stages apart.
-class LevelManagerTest : public ::testing::Test {
+class LevelManagerTest : public EngineTest {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::Debug::setSink([this](eng::LogLevel, std::string_view line) { log_.emplace_back(line); });
+    EngineTest::SetUp();
     for (int i = 0; i < kMaxStages; ++i) registerStage(i, /*withTarget=*/i != 6);
     auto builder = [this] { build(); };
     eng::SceneManager::registerScene(kInsectScene, std::string(SceneNames::InsectScene), builder);
     eng::SceneManager::registerScene(kLizardScene, std::string(SceneNames::LizardScene), builder);
   }
   void TearDown() override {
-    eng::Debug::setSink({});
-    eng::engine().reset();
+    EngineTest::TearDown();
   }
 
   static void registerStage(int i, bool withTarget) {
@@ -107,7 +106,7 @@ class LevelManagerTest : public ::testing::Test {
   }
   eng::Transform& endPoint() const { return *manager->endPoint; }
   bool logged(std::string_view line) const {
-    for (auto& l : log_)
+    for (auto& l : logLines)
       if (l == line) return true;
     return false;
   }
@@ -117,7 +116,6 @@ class LevelManagerTest : public ::testing::Test {
   bool testMode = false;
   int forced = 0;
   eng::Ref<LevelManager> manager;
-  std::vector<std::string> log_;
 };
 
 TEST_F(LevelManagerTest, FreshInstallBuildsTheFirstStage) {
@@ -208,12 +206,12 @@ TEST_F(LevelManagerTest, ShortListsAndBadIndicesNeverIndexOutside) {
     SCOPED_TRACE(testing::Message() << c.stages << " stages, index " << c.index);
     stageCount = c.stages;
     save(c.index);
-    log_.clear();
+    logLines.clear();
     load();
     EXPECT_EQ(manager->levelNo, c.played);
     if (c.played < 0) {
       EXPECT_FALSE(manager->loadlevel);
-      EXPECT_FALSE(log_.empty()) << "the missing stage is reported";
+      EXPECT_FALSE(logLines.empty()) << "the missing stage is reported";
     } else {
       EXPECT_EQ(playedGeometry(), c.played);
     }

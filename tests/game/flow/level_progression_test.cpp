@@ -9,6 +9,7 @@
 #include "game/flow/levelprogression.h"
 #include "game/flow/pref_keys.h"
 #include "game/flow/sound_manager.h"
+#include "support/engine_test.h"
 
 namespace game {
 namespace {
@@ -19,16 +20,14 @@ constexpr int kPlanets = 3;
 
 // A progression panel with three planets, a four-entry torch (three stages per planet) and a
 // sound service, in a scene named like the main one.
-class LevelprogressionTest : public ::testing::Test {
+class LevelprogressionTest : public EngineTest {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::Debug::setSink([this](eng::LogLevel, std::string_view line) { log_.emplace_back(line); });
+    EngineTest::SetUp();
     eng::SceneManager::registerScene(1, std::string(SceneNames::InsectScene), [this] { build(); });
   }
   void TearDown() override {
-    eng::Debug::setSink({});
-    eng::engine().reset();
+    EngineTest::TearDown();
   }
 
   void build() {
@@ -89,7 +88,7 @@ class LevelprogressionTest : public ::testing::Test {
     return shown;
   }
   bool logged(std::string_view line) const {
-    for (auto& l : log_)
+    for (auto& l : logLines)
       if (l == line) return true;
     return false;
   }
@@ -97,7 +96,6 @@ class LevelprogressionTest : public ::testing::Test {
   std::vector<float> decrease{0.1f, 0.4f, 0.7f, 1.0f};
   std::vector<int> percent{0, 33, 66, 100};
   eng::Ref<Levelprogression> progression;
-  std::vector<std::string> log_;
 };
 
 TEST_F(LevelprogressionTest, ShowsTheSavedPlanetAndStaysOnTheLastOnePastTheEnd) {
@@ -123,7 +121,7 @@ TEST_F(LevelprogressionTest, ShowsTheTorchAtTheSavedStepOnCreation) {
 TEST_F(LevelprogressionTest, OutOfRangeSavedStepShowsDefaultsAndSaysSo) {
   for (int saved : {4, 17, -2}) {
     SCOPED_TRACE(saved);
-    log_.clear();
+    logLines.clear();
     eng::Prefs::setInt(PrefKeys::torchProgress, saved);
     load();
     EXPECT_FLOAT_EQ(progression->progressionImg->fillAmount(), 0.0f);
@@ -202,7 +200,7 @@ TEST_F(LevelprogressionTest, AStepWithoutANextEntryLeavesTheSaveAlone) {
     SCOPED_TRACE(saved);
     load();
     eng::Prefs::setInt(PrefKeys::torchProgress, saved);
-    log_.clear();
+    logLines.clear();
     playStep();
     EXPECT_TRUE(progression->planetPopUp->activeSelf());
     EXPECT_EQ(progression->percentText->text, "0%");

@@ -9,16 +9,15 @@
 #include "game/flow/extended_prefs.h"
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/pref_keys.h"
+#include "support/engine_test.h"
 
 namespace game {
 namespace {
 
 using Pellucor::Prefs::ExtendedPrefs;
 
-class SavedKeysTest : public ::testing::Test {
+class SavedKeysTest : public EngineTest {
  protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
 };
 
 TEST_F(SavedKeysTest, ABooleanIsTrueOnlyForAStoredOne) {

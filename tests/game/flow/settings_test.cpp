@@ -14,22 +14,21 @@
 #include "game/flow/panel_activator.h"
 #include "game/flow/sound_manager.h"
 #include "game/flow/switch_toggle.h"
+#include "support/engine_test.h"
 
 namespace game {
 namespace {
 
 using GameAssets::GameSet::GameDevUtils::Managers::SoundManager;
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public EngineTest {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::Debug::setSink([this](eng::LogLevel, std::string_view line) { logged_.emplace_back(line); });
+    EngineTest::SetUp();
     eng::SceneManager::registerScene(1, "InsectScene", [this] { build(); });
   }
   void TearDown() override {
-    eng::Debug::setSink({});
-    eng::engine().reset();
+    EngineTest::TearDown();
   }
 
   // A sound service, the settings button and the two switches, each with its handle at
@@ -72,7 +71,6 @@ class SettingsTest : public ::testing::Test {
   PanelActivator* activator_ = nullptr;
   SwitchToggle* switches_ = nullptr;
   bool withPanel_ = true;
-  std::vector<std::string> logged_;
 };
 
 TEST_F(SettingsTest, AFreshInstallStartsWithBothSwitchesOn) {
@@ -155,14 +153,12 @@ TEST_F(SettingsTest, TheSettingsButtonWithoutAPanelSaysSoAndDoesNothing) {
   activator_->ActivateVibratePanel();
   EXPECT_FALSE(activator_->isvibratePanel);
   EXPECT_EQ(eng::Vibration::pulseCount(), 0);
-  ASSERT_FALSE(logged_.empty());
-  EXPECT_EQ(logged_.back(), "panel not Assigned");
+  ASSERT_FALSE(logLines.empty());
+  EXPECT_EQ(logLines.back(), "panel not Assigned");
 }
 
-class HapticsTest : public ::testing::Test {
+class HapticsTest : public EngineTest {
  protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
 };
 
 TEST_F(HapticsTest, PulsesGoOutOnlyWithVibrationOnAndADeviceThatHasIt) {
@@ -223,10 +219,8 @@ TEST_F(HapticsTest, TheSettingIsReadAtEveryPulse) {
   EXPECT_EQ(eng::Vibration::pulseCount(), 1);
 }
 
-class FPSCheckerTest : public ::testing::Test {
+class FPSCheckerTest : public EngineTest {
  protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
 };
 
 TEST_F(FPSCheckerTest, ShowsTheMeanRateEveryIntervalAndSurvivesAPause) {

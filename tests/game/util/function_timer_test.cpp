@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/image.h"
+#include "support/engine_test.h"
 
 namespace MergeSystem {
 namespace {
@@ -14,10 +15,8 @@ namespace {
 // Frames of 1/8 s: exact in binary, so "more than N seconds" can be pinned to one frame.
 constexpr double kFrame = 0.125;
 
-class FunctionTimerTest : public ::testing::Test {
+class FunctionTimerTest : public EngineTest {
  protected:
-  void SetUp() override { eng::engine().reset(); }
-  void TearDown() override { eng::engine().reset(); }
   static void frames(int n) { eng::engine().runFrames(n, kFrame); }
 };
 

@@ -1,0 +1,1 @@
+void f() { eng::engine().registerObject(nullptr, nullptr); }

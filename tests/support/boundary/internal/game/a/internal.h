@@ -1,0 +1,2 @@
+#pragma once
+#include "engine/physics/physics_system.h"
