@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "content/content_loader.h"
 #include "drivers/sim/session.h"
 #include "drivers/sim/state_hash.h"
+#include "drivers/sim/train_session.h"
 
 namespace insects_app {
 namespace {
@@ -18,6 +20,8 @@ namespace {
 constexpr int kUsageError = 1;
 constexpr int kContentError = 2;
 constexpr int kSessionError = 3;
+// The --scene value that plays the train mode (its scene is "TrainScene").
+constexpr const char* kTrainOption = "Train";
 
 // The shipped content unless a directory is named.
 content::LoadResult loadContent(const std::string& dataDir) {
@@ -49,6 +53,15 @@ void printContentSummary(const content::Content& c, std::ostream& out) {
       << c.start.characterPrice << " coins, speed upgrade " << c.start.speedPrice << " coins\n";
   printStages("InsectScene", c.stages, out);
   printStages("LizardScene", c.lizardStages, out);
+  out << c.train.tracks.size() << " train tracks, path speed " << c.train.pathSpeed << '\n';
+  for (size_t i = 0; i < c.train.tracks.size(); ++i) {
+    const auto& t = c.train.tracks[i];
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "  track %2zu  %-16s length %6.1f  stops %2zu  cylinders %2zu  hurdles %2zu", i + 1,
+                  t.name.c_str(), static_cast<double>(content::pathLength(t.path)), t.stops.size(), t.cylinders.size(),
+                  t.hurdles.size());
+    out << buf << '\n';
+  }
 }
 
 // Digits only (a sign allowed): CLI11's range check alone calls "abc" out of range.
@@ -86,9 +99,14 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   sim->add_option("--pilot", pilot, "How the autopilot plays: good, careless or idle")
       ->check(CLI::IsMember({"good", "careless", "idle"}))
       ->capture_default_str();
-  sim->add_option("--scene", opts.scene, "Scene to play: InsectScene, LizardScene or Race (races alone; --stages counts races)")
-      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
+  sim->add_option("--scene", opts.scene,
+                  "Scene to play: InsectScene, LizardScene, Race (races alone; --stages counts races) or Train (the "
+                  "train mode)")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race", "Train"}))
       ->capture_default_str();
+  int track = 0;
+  sim->add_option("--track", track, "Train mode: the one track to play (1 to 3; default: every track in turn)")
+      ->check(CLI::Range(1, 1000));
   sim->add_option("--spend", spend, "What the coins buy between stages: none, upgrades, gallery or both")
       ->check(CLI::IsMember({"none", "upgrades", "gallery", "both"}))
       ->capture_default_str();
@@ -106,8 +124,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   CLI::App* play = app.add_subcommand("play", "Play in this terminal: arrows or a/d steer, space plays on, q quits");
   play->add_option("--save", playSave, "Save file to start from and leave behind (default: a fresh save in memory)");
   play->add_option("--seed", playOpts.seed, "Seed of the game's random generator")->capture_default_str();
-  play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene, LizardScene or Race")
-      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race"}))
+  play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene, LizardScene, Race or Train (the train mode)")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene", "Race", "Train"}))
       ->capture_default_str();
   play->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
@@ -158,7 +176,24 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
 
   if (*play) {
     playOpts.saveFile = playSave;
+    if (playOpts.scene == kTrainOption) return runTrainTerminalPlay(*loaded.content, playOpts, err);
     return runTerminalPlay(*loaded.content, playOpts, err);
+  }
+
+  if (opts.scene == kTrainOption) {
+    drivers::sim::TrainSessionOptions train;
+    if (track > 0) train.tracks = {track - 1};
+    train.saveFile = save;
+    train.seed = opts.seed;
+    train.quiet = opts.quiet;
+    train.pilot = *drivers::sim::parsePilotStyle(pilot);
+    auto result =
+        drivers::sim::runTrainSession(std::make_shared<content::Content>(std::move(*loaded.content)), train, out);
+    if (!result.ok) {
+      err << "insects: " << result.error << '\n';
+      return kSessionError;
+    }
+    return 0;
   }
 
   opts.saveFile = save;

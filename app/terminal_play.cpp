@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "drivers/play/train_play.h"
+#include "engine/prefs/prefs.h"
+
 namespace insects_app {
 namespace {
 
@@ -142,6 +145,48 @@ int runTerminalPlay(const content::Content& content, const drivers::play::PlayOp
   drivers::reportSaveWarnings(err);
   if (!drivers::saveGame(why)) {
     err << "insects: " << why << '\n';
+    return 3;
+  }
+  return 0;
+}
+
+int runTrainTerminalPlay(const content::Content& content, const drivers::play::PlayOptions& options,
+                         std::ostream& err) {
+  drivers::play::TrainPlayLoop loop(std::make_shared<content::Content>(content));
+  std::string error;
+  if (!loop.start(options, error)) {
+    err << "insects: " << error << '\n';
+    return 3;
+  }
+  gInterrupted = 0;
+  {
+    RawTerminal terminal;
+    if (!terminal.active()) {
+      err << "insects play: the terminal could not be put into raw mode\n";
+      return 1;
+    }
+    const int rows = std::clamp(terminalRows() - 3, 8, 40);
+    std::string bytes, screen;
+    std::vector<drivers::play::PlayKey> keys;
+    auto last = Clock::now();
+    while (!gInterrupted) {
+      terminal.read(bytes);
+      keys.clear();
+      drivers::play::decodeKeys(bytes, keys);
+      const auto now = Clock::now();
+      double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      dt = std::clamp(dt, kShortestFrame, kLongestFrame);
+      if (!loop.frame(keys, dt)) break;
+      screen = "\x1b[H";
+      screen += loop.render(rows, true);
+      screen += "\x1b[J";
+      writeAll(screen);
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
+    }
+  }
+  if (!eng::Prefs::save()) {
+    err << "insects: the save file " << options.saveFile.string() << " could not be written\n";
     return 3;
   }
   return 0;

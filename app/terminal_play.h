@@ -12,5 +12,7 @@ namespace insects_app {
 
 // Plays until the player quits (or an interrupt), then saves. Returns the process exit code.
 int runTerminalPlay(const content::Content& content, const drivers::play::PlayOptions& options, std::ostream& err);
+// The train mode the same way: its tracks in turn until the player quits.
+int runTrainTerminalPlay(const content::Content& content, const drivers::play::PlayOptions& options, std::ostream& err);
 
 }  // namespace insects_app

@@ -175,6 +175,55 @@ struct RaceDef {
   std::vector<RaceTrackDef> tracks;
 };
 
+// train.json: the train mode. Distances are along the track's path, sides across it (positive
+// to the right); the head slides up to 6 either side of the path.
+struct TrainItemDef {
+  float at = 0;
+  float side = 0;
+};
+
+struct TrainStopDef {
+  float at = 0;
+  int waiting = 0;         // passengers of the crowd on the platform
+  bool alighting = false;  // passengers get off here (the drivers hold the getting-off button)
+};
+
+struct TrainOxygenDef {
+  float at = 0;
+  float side = 0;
+  std::string colour;  // "oxigenBlue", "oxigenGreen" or "oxigenOrange"
+};
+
+struct TrainSpeedZoneDef {
+  float at = 0;
+  bool up = true;  // "up": time scale 1.6, "down": 1.2
+};
+
+struct TrainTrackDef {
+  std::string name;
+  std::vector<GroundPoint> path;
+  std::vector<TrainStopDef> stops;
+  std::vector<TrainItemDef> cylinders;
+  std::vector<TrainOxygenDef> oxygen;
+  std::vector<TrainItemDef> hurdles;
+  std::vector<TrainItemDef> coins;
+  std::vector<TrainItemDef> riders;  // passengers standing on the track
+  std::vector<TrainSpeedZoneDef> speedZones;
+  std::vector<float> jumps;
+  std::vector<TrainItemDef> skeletons;
+  float lerpPoint = 0;
+  float lastPoint = 0;
+  float finish = 0;
+};
+
+struct TrainDef {
+  float pathSpeed = 14;      // the spline movers, units per second
+  float headDrift = 0;       // the head's own forward drift
+  float slideEase = 8;       // ChildHSpeed: how fast the head's tilt levels out
+  float platformSide = -12;  // where the crowds wait, across the track
+  std::vector<TrainTrackDef> tracks;
+};
+
 struct Content {
   StartValues start;
   StoreData store;
@@ -184,6 +233,7 @@ struct Content {
   std::vector<StageDef> stages;       // the insect scene
   std::vector<StageDef> lizardStages;  // the lizard scene
   RaceDef race;
+  TrainDef train;
 };
 
 // The stages a scene flavour plays.

@@ -425,6 +425,95 @@ RaceDef readRace(const Node& root) {
   return r;
 }
 
+// --- train.json ------------------------------------------------------------------------------
+
+constexpr float kTrainSideLimit = 20;
+
+float readTrainAt(const Node& n, float length) {
+  const float d = n.asFloat();
+  if (d < 0 || d > length) {
+    std::ostringstream os;
+    os << "lies off the track (0 to " << length << ")";
+    n.fail(os.str());
+  }
+  return d;
+}
+
+TrainItemDef readTrainItem(const Node& n, float length) {
+  n.expectObject({"at", "side"});
+  TrainItemDef p{readTrainAt(n.at("at"), length), n.at("side").asFloat()};
+  if (p.side < -kTrainSideLimit || p.side > kTrainSideLimit) n.at("side").fail("must be within -20 to 20");
+  return p;
+}
+
+std::vector<TrainItemDef> readTrainItems(const Node& list, float length) {
+  std::vector<TrainItemDef> out;
+  for (const Node& item : list.items()) out.push_back(readTrainItem(item, length));
+  return out;
+}
+
+TrainTrackDef readTrainTrack(const Node& n) {
+  n.expectObject({"name", "path", "stops", "cylinders", "oxygen", "hurdles", "coins", "riders", "speedZones", "jumps",
+                  "skeletons", "lerpPoint", "lastPoint", "finish"});
+  TrainTrackDef t;
+  t.name = n.at("name").asString();
+  if (t.name.empty()) n.at("name").fail("must not be empty");
+  t.path = readPath(n.at("path"));
+  const float length = pathLength(t.path);
+  float lastStop = -1;
+  for (const Node& s : n.at("stops").items()) {
+    s.expectObject({"at", "waiting", "alighting"});
+    TrainStopDef stop{readTrainAt(s.at("at"), length), s.at("waiting").asInt(), s.at("alighting").asBool()};
+    if (stop.at <= lastStop) s.at("at").fail("stops must be in track order");
+    if (stop.waiting < 0 || stop.waiting > 40) s.at("waiting").fail("must be 0 to 40");
+    lastStop = stop.at;
+    t.stops.push_back(stop);
+  }
+  if (t.stops.empty()) n.at("stops").fail("a track needs at least one stop");
+  t.cylinders = readTrainItems(n.at("cylinders"), length);
+  for (const Node& o : n.at("oxygen").items()) {
+    o.expectObject({"at", "side", "colour"});
+    TrainOxygenDef d{readTrainAt(o.at("at"), length), o.at("side").asFloat(), o.at("colour").asString()};
+    if (d.colour != "oxigenBlue" && d.colour != "oxigenGreen" && d.colour != "oxigenOrange")
+      o.at("colour").fail("must be \"oxigenBlue\", \"oxigenGreen\" or \"oxigenOrange\"");
+    t.oxygen.push_back(d);
+  }
+  t.hurdles = readTrainItems(n.at("hurdles"), length);
+  t.coins = readTrainItems(n.at("coins"), length);
+  t.riders = readTrainItems(n.at("riders"), length);
+  for (const Node& z : n.at("speedZones").items()) {
+    z.expectObject({"at", "kind"});
+    const std::string kind = z.at("kind").asString();
+    if (kind != "up" && kind != "down") z.at("kind").fail("must be \"up\" or \"down\"");
+    t.speedZones.push_back({readTrainAt(z.at("at"), length), kind == "up"});
+  }
+  for (const Node& j : n.at("jumps").items()) t.jumps.push_back(readTrainAt(j, length));
+  t.skeletons = readTrainItems(n.at("skeletons"), length);
+  t.lerpPoint = readTrainAt(n.at("lerpPoint"), length);
+  t.lastPoint = readTrainAt(n.at("lastPoint"), length);
+  t.finish = readTrainAt(n.at("finish"), length);
+  if (t.lastPoint <= t.stops.back().at) n.at("lastPoint").fail("must come after the last stop");
+  if (t.lerpPoint >= t.lastPoint) n.at("lerpPoint").fail("must come before the last point");
+  if (t.finish <= t.lastPoint) n.at("finish").fail("must come after the last point");
+  return t;
+}
+
+TrainDef readTrain(const Node& root) {
+  root.expectObject({"pathSpeed", "headDrift", "slideEase", "platformSide", "tracks"});
+  TrainDef d;
+  d.pathSpeed = readPositive(root.at("pathSpeed"));
+  d.headDrift = root.at("headDrift").asFloat();
+  if (d.headDrift < 0) root.at("headDrift").fail("must not be negative");
+  d.slideEase = readPositive(root.at("slideEase"));
+  d.platformSide = root.at("platformSide").asFloat();
+  if (d.platformSide > -8 || d.platformSide < -kTrainSideLimit)
+    root.at("platformSide").fail("must be -20 to -8 (left of the train's lane)");
+  const Node tracks = root.at("tracks");
+  for (const Node& t : tracks.items()) d.tracks.push_back(readTrainTrack(t));
+  if (d.tracks.size() < 3) tracks.fail("needs at least three tracks");
+  return d;
+}
+
 }  // namespace
 
 const char* endingName(EndingKind k) {
@@ -493,6 +582,7 @@ LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_v
     readStages(Node(docs["stages.json"], display("stages.json")), c, display("catalogues.json"));
     c.race = readRace(Node(docs["race.json"], display("race.json")));
     c.store = readStore(Node(docs["store.json"], display("store.json")));
+    c.train = readTrain(Node(docs["train.json"], display("train.json")));
     result.content = std::move(c);
   } catch (const ContentError& e) {
     result.error = e.what();

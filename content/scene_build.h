@@ -36,6 +36,10 @@ class GalaryManager;
 
 namespace content {
 
+namespace train {
+struct TrainScene;
+}
+
 // The screen-space UI: the input panel below everything, then the panels of the game states.
 struct UiParts {
   eng::Canvas* canvas = nullptr;
@@ -98,6 +102,7 @@ struct SceneBuild {
   game::UIManager* uiManager = nullptr;
   GalarySystem::GalaryManager* galary = nullptr;
   RaceParts race;
+  std::shared_ptr<train::TrainScene> train;  // the train scene's parts
 };
 
 using SceneBuilder = std::function<void(SceneBuild&)>;

@@ -4,6 +4,7 @@
 #include "content/race_objects.h"
 #include "content/race_scene.h"
 #include "content/scene_objects.h"
+#include "content/train_scene.h"
 #include "game/flow/pref_keys.h"
 
 namespace content {
@@ -13,6 +14,7 @@ const std::vector<SceneEntry>& sceneTable() {
       {objects::kInsectSceneIndex, std::string(game::SceneNames::InsectScene), mainSceneBuilders(), false},
       {objects::kLizardSceneIndex, std::string(game::SceneNames::LizardScene), mainSceneBuilders(), true},
       {race_objects::kRaceSceneIndex, race_objects::kRaceSceneName, raceSceneBuilders(), false},
+      {kTrainSceneIndex, kTrainSceneName, trainSceneBuilders(), false},
   };
   return table;
 }

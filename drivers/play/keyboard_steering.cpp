@@ -35,6 +35,7 @@ void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out) {
       case 'b': case 'B': out.push_back(PlayKey::Buy); break;
       case 'r': case 'R': out.push_back(PlayKey::Revive); break;
       case 'n': case 'N': out.push_back(PlayKey::NoThanks); break;
+      case 'e': case 'E': out.push_back(PlayKey::Second); break;
       default: break;
     }
   }

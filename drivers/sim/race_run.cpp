@@ -84,6 +84,7 @@ bool RaceRun::play(RaceExit exit, RaceOutcome& outcome, std::string& error) {
                                 : nullptr;
   StageRow& row = outcome.row;
   row = StageRow{};
+  row.race = true;
   row.stage = game::RaceLevelsManager::CurrentRaceLevel() + 1;
   row.name = def ? def->name : "?";
   row.evolutionStart = row.evolutionEnd = dress->raceInsectCount;

@@ -31,6 +31,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
+#include "game/flow/scene_load.h"
 #include "game/flow/ui_manager.h"
 #include "game/interact/level_event.h"
 
@@ -99,6 +100,8 @@ class Session {
   bool waitFor(F done, double seconds);
   bool playStage(int order, std::string& error);
   bool goOn(std::string& error);
+  // The last stage was a completed third level of the main scene: its race follows.
+  [[nodiscard]] bool raceFollows() const;
   bool writePicture(int order, const StageRow& row, std::string& error);
   // Saves when the last save is older than kSaveEvery of real time (and something changed).
   bool saveIfDue(std::string& error);
@@ -437,6 +440,13 @@ bool Session::goOn(std::string& error) {
   return race.play(RaceExit::Home, outcome, error) && loop_.awaitScene(scene, error);
 }
 
+bool Session::raceFollows() const {
+  if (lastEnd_ != GameState::Complete) return false;
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  const game::UIManager* ui = hub ? hub->uIManager.get() : nullptr;
+  return ui && !ui->isLizardScene && ui->levelNo % game::SceneLoad::kRaceEvery == 0;
+}
+
 SessionResult Session::run() {
   SessionResult result;
   // Every path is checked before anything plays: a session that could not keep its pictures or its
@@ -485,11 +495,13 @@ SessionResult Session::run() {
       if (progress_) *progress_ << '\n';
       return result;
     }
-    if (i == opts_.stages) break;
+    // The race after a third level belongs to it, also after the last stage.
+    if (i == opts_.stages && !raceFollows()) break;
     if (!goOn(result.error)) {
       if (progress_) *progress_ << '\n';
       return result;
     }
+    if (i == opts_.stages) break;
     listen();
   }
   return finish(result);

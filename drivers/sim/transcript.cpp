@@ -19,7 +19,9 @@ std::string Transcript::tableHeader() {
 std::string Transcript::formatRow(const StageRow& r) {
   char buf[200];
   std::string name = r.name.size() > 18 ? r.name.substr(0, 18) : r.name;
-  std::snprintf(buf, sizeof buf, "%5d  %-18s  %-8s  %9d  %7d  %+5d  %8.2fs", r.stage, name.c_str(), r.result.c_str(),
+  char number[16];
+  std::snprintf(number, sizeof number, r.race ? "R%d" : "%d", r.stage);
+  std::snprintf(buf, sizeof buf, "%5s  %-18s  %-8s  %9d  %7d  %+5d  %8.2fs", number, name.c_str(), r.result.c_str(),
                 r.evolutionStart, r.evolutionEnd, r.coinsGained, r.time);
   return buf;
 }
@@ -73,10 +75,16 @@ void Transcript::row(const StageRow& r) {
 }
 
 void Transcript::footer() {
-  int complete = 0, coins = 0;
+  int complete = 0, stages = 0, races = 0, podiums = 0, coins = 0;
   double time = 0;
   for (const auto& r : rows_) {
-    complete += r.result == "Complete";
+    if (r.race) {
+      ++races;
+      podiums += r.result.rfind("Podium", 0) == 0;
+    } else {
+      ++stages;
+      complete += r.result == "Complete";
+    }
     coins += r.coinsGained;
     time += r.time;
   }
@@ -86,9 +94,14 @@ void Transcript::footer() {
   } else {
     ensureTableHeader();
   }
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%d of %zu stages complete, %+d coins, %.2fs of game time", complete, rows_.size(),
-                coins, time);
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "%d of %d stages complete", complete, stages);
+  out_ << buf;
+  if (races > 0) {
+    std::snprintf(buf, sizeof buf, ", %d race%s (%d on the podium)", races, races == 1 ? "" : "s", podiums);
+    out_ << buf;
+  }
+  std::snprintf(buf, sizeof buf, ", %+d coins, %.2fs of game time", coins, time);
   out_ << buf << '\n';
 }
 

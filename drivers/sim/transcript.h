@@ -26,6 +26,7 @@ struct StageRow {
   double time = 0;  // game seconds from tap to play to the end
   int coinsStart = 0;  // the balance when the stage began (not printed)
   std::string cause = {};  // what ended it ("boss beaten", "deadly hurdle at 52.3"); empty: not known
+  bool race = false;   // a race: `stage` is the race number, `result` "Podium 1st".."3rd", "Complete" or "Fail"
 };
 
 class Transcript {

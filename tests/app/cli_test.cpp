@@ -95,6 +95,16 @@ TEST(Cli, QuietSimPrintsOnlyTheTable) {
   EXPECT_NE(r.out.find("Complete"), std::string::npos);
 }
 
+TEST(Cli, SimPlaysTheTrainModeOnOneTrackOrRefusesAMissingOne) {
+  CliRun r = cli({"sim", "--scene", "Train", "--track", "3"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Track 3 Quarry Run"), std::string::npos);
+  EXPECT_NE(r.out.find("BlownApart"), std::string::npos);
+  CliRun missing = cli({"sim", "--scene", "Train", "--track", "9"});
+  EXPECT_EQ(missing.code, 3);
+  EXPECT_NE(missing.err.find("there is no train track 9"), std::string::npos) << missing.err;
+}
+
 TEST(Cli, EmbeddedContentMatchesTheDataFiles) {
   CliRun embedded = cli({"check"});
   CliRun files = cli({"check", "--data", INSECTS_DATA_DIR});

@@ -134,7 +134,8 @@ TEST_F(SessionTest, ThePlayerShopsAndGoesOnThroughTheButtons) {
   o.revive = true;
   std::string text, again;
   SessionResult r = play(o, &text);
-  ASSERT_EQ(r.rows.size(), 3u);
+  ASSERT_EQ(r.rows.size(), 4u) << "three stages, then the race after the third";
+  EXPECT_TRUE(r.rows[3].race);
   for (const char* line : {"advert banner: shown", "bought a character upgrade for 20 coins", "opens the gallery",
                            "gallery: unlocked and selected", "level end: the open world would open here",
                            "scene InsectScene loads behind the OpenWorldSplash", "torch step 1, planet 1",
@@ -336,6 +337,36 @@ TEST_F(SessionTest, AnIdlePilotCrashesOnTheFirstHurdleInItsLaneAndRetriesTheSame
     EXPECT_EQ(row.name, "Pebble Sprint");
   }
   EXPECT_EQ(saved("_CurrentRaceLevel"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionTest, NineStagesOnAFreshSaveRaceAfterThirdLevelsAndKeepTheMainSceneProgress) {
+  SessionOptions o = withSave(9);
+  o.spend = SpendPolicy::Both;
+  SessionResult r = play(o);
+  int stage = 0, races = 0, lastStage = 0;
+  for (size_t i = 0; i < r.rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = r.rows[i];
+    if (row.race) {
+      ++races;
+      EXPECT_EQ(row.stage, races);
+      EXPECT_EQ(lastStage % 3, 0) << "a race follows a third level";
+      EXPECT_TRUE(row.result.rfind("Podium", 0) == 0 || row.result == "Complete" || row.result == "Fail")
+          << row.result;
+    } else {
+      // The main scene's progress goes on after each race.
+      EXPECT_EQ(row.stage, ++stage);
+      lastStage = row.stage;
+    }
+  }
+  EXPECT_EQ(stage, 9);
+  EXPECT_GE(races, 2);
+  EXPECT_TRUE(r.rows.back().race) << "the race after the ninth level is raced too";
+  EXPECT_EQ(saved("InsectScene"), 9);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // A train scene built by the shipped builders on a straight test track, so distances along
 // the track are plain z values. Each test adds the objects it needs to the track data.
+#include <memory>
 #include <string>
 
-#include "content/train/train_scene.h"
+#include "content/scene_table.h"
+#include "content/train_scene.h"
 #include "game/train/passegers_in_sidetrain.h"
 #include "game/train/snake_movement.h"
 #include "game/train/tail_movement.h"
@@ -12,10 +14,10 @@
 
 class TrainTest : public EngineTest {
  protected:
-  static content::TrainData straightTrack() {
-    content::TrainData d;
+  static content::TrainDef straightTrack() {
+    content::TrainDef d;
     d.pathSpeed = 14;
-    content::TrackData t;
+    content::TrainTrackDef t;
     t.name = "Test Line";
     t.path = {{0, 0}, {0, 3000}};
     t.stops.push_back({1500, 0, false});
@@ -26,10 +28,16 @@ class TrainTest : public EngineTest {
     return d;
   }
 
-  void load(const content::TrainData& data) {
-    data_ = data;
-    eng::SceneManager::registerScene(5, "TrainScene", [this] { scene = content::train::buildTrainScene(data_, 0); });
-    eng::SceneManager::loadSceneNow(5);
+  void load(const content::TrainDef& data) {
+    content_ = std::make_shared<content::Content>();
+    content_->train = data;
+    content::selectTrainTrack(0);
+    eng::SceneManager::registerScene(content::kTrainSceneIndex, content::kTrainSceneName, [c = content_] {
+      content::SceneBuild build(*c, content::SceneFlavour{});
+      content::buildScene(build, content::trainSceneBuilders());
+    });
+    eng::SceneManager::loadSceneNow(content::kTrainSceneIndex);
+    scene = content::builtTrainScene();
     frames(1, 1.0 / 60);
   }
   void load() { load(straightTrack()); }
@@ -50,6 +58,6 @@ class TrainTest : public EngineTest {
     }
   }
 
-  content::TrainData data_;
+  std::shared_ptr<content::Content> content_;
   content::train::TrainScene scene;
 };
