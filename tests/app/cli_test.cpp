@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,22 @@ TEST(Cli, UnwritablePathsStopTheSessionBeforeItPlays) {
     EXPECT_EQ(r.out.find("Gameplay"), std::string::npos) << "nothing was played";
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, WindowCommandsRefuseBadSizesAndAMissingDisplay) {
+  for (const char* size : {"wide", "100", "10x10", "540x960x2", "0x960"}) {
+    CliRun r = cli({"shot", "--size", size});
+    EXPECT_EQ(r.code, 1) << size;
+    EXPECT_NE(r.err.find("WIDTHxHEIGHT"), std::string::npos) << size;
+  }
+  const char* display = std::getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  unsetenv("DISPLAY");
+  CliRun r = cli({"shot", "--out", "never.png"});
+  if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(r.err.empty());
+  EXPECT_FALSE(std::filesystem::exists("never.png"));
 }
 
 TEST(Cli, QuietSimPrintsOnlyTheTable) {
