@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -10,6 +14,9 @@
 #include "app/embedded_content.h"
 #include "app/terminal_play.h"
 #include "content/content_loader.h"
+#include "drivers/balance/partial.h"
+#include "drivers/balance/report.h"
+#include "drivers/balance/runs.h"
 #include "drivers/sim/session.h"
 #include "drivers/sim/state_hash.h"
 #include "drivers/sim/train_session.h"
@@ -20,6 +27,34 @@ namespace {
 constexpr int kUsageError = 1;
 constexpr int kContentError = 2;
 constexpr int kSessionError = 3;
+constexpr int kInterrupted = 130;
+
+std::atomic<bool> gStop{false};
+extern "C" void onBalanceInterrupt(int) { gStop.store(true); }
+
+// "[#####.....] 120/1000 runs  3.5 runs/s  4m10s left", rewritten in place.
+void showBar(std::ostream& err, int done, int total, std::chrono::steady_clock::time_point began) {
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const int width = 30;
+  const int filled = total ? width * done / total : width;
+  std::string bar(static_cast<size_t>(filled), '#');
+  bar.resize(width, '.');
+  const double rate = elapsed > 0 ? done / elapsed : 0;
+  const int left = rate > 0 ? static_cast<int>((total - done) / rate + 0.5) : 0;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "\r[%s] %d/%d runs  %.1f runs/s  %dm%02ds left  ", bar.c_str(), done, total, rate,
+                left / 60, left % 60);
+  err << buf << std::flush;
+}
+
+std::string balanceTitle(const drivers::sim::SessionOptions& o, const drivers::sim::Pilot& pilot, int runs,
+                         uint32_t firstSeed) {
+  return "insects balance: " + std::to_string(runs) + " runs (seeds " + std::to_string(firstSeed) + " to " +
+         std::to_string(firstSeed + static_cast<uint32_t>(runs) - 1) + ") of " + std::to_string(o.stages) +
+         " stages, scene " + o.scene + ", pilot " + drivers::sim::pilotName(pilot) + ", spend " +
+         std::string(drivers::sim::spendPolicyName(o.spend)) + ", ads " + std::string(drivers::adsPolicyName(o.ads)) +
+         (o.revive ? ", revive" : "");
+}
 // The --scene value that plays the train mode (its scene is "TrainScene").
 constexpr const char* kTrainOption = "Train";
 
@@ -83,8 +118,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->capture_default_str();
   sim->add_flag("--quiet", opts.quiet, "Print only the summary table");
   sim->add_option("--svg", svg, "Write one top-down picture per stage into this directory");
-  sim->add_option("--pilot", pilot, "How the autopilot plays: good, careless or idle")
-      ->check(CLI::IsMember({"good", "careless", "idle"}))
+  sim->add_option("--pilot", pilot,
+                  "How the autopilot plays: good, careless or idle, and/or settings such as reaction=0.25,aim=0.3,misjudge=0.1")
       ->capture_default_str();
   sim->add_option("--scene", opts.scene,
                   "Scene to play: InsectScene, LizardScene, Race (races alone; --stages counts races) or Train (the "
@@ -116,6 +151,44 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->capture_default_str();
   play->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
+  drivers::sim::SessionOptions bopts;
+  bopts.stages = 5;
+  int runs = 1000;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string bpilot = "good", bspend = "none", bads = "close", outDir;
+  uint32_t firstSeed = 1;
+  CLI::App* balance = app.add_subcommand("balance", "Play many seeded sessions side by side and sum them up per stage");
+  balance->add_option("--runs", runs, "Number of sessions to play")->check(CLI::Range(1, 10000000))->capture_default_str();
+  balance->add_option("--jobs", jobs, "Sessions played at once (default: the machine's cores)")
+      ->check(CLI::Range(1, 1024))
+      ->capture_default_str();
+  balance->add_option("--seed", firstSeed, "Seed of the first session; the others follow it")->capture_default_str();
+  balance->add_option("--stages", bopts.stages, "Stages per session")->check(CLI::Range(1, 100000))->capture_default_str();
+  balance->add_option("--scene", bopts.scene, "Scene to play: InsectScene or LizardScene")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+      ->capture_default_str();
+  balance->add_option("--pilot", bpilot, "How the autopilot plays: good, careless or idle, and/or settings such as reaction=0.25,aim=0.3")
+      ->capture_default_str();
+  balance->add_option("--spend", bspend, "What the coins buy between stages: none, upgrades, gallery or both")
+      ->check(CLI::IsMember({"none", "upgrades", "gallery", "both"}))
+      ->capture_default_str();
+  balance->add_option("--ads", bads, "What the simulated host does with advertisements: earn, close or fail")
+      ->check(CLI::IsMember({"earn", "close", "fail"}))
+      ->capture_default_str();
+  balance->add_flag("--revive", bopts.revive, "Revive once per failed stage through a rewarded video");
+  std::string shardText;
+  std::vector<std::string> mergeDirs, compareDirs;
+  auto* shardOpt = balance->add_option("--shard", shardText,
+                                       "Play only the K-th of N shares of the seeds (K/N) and write it to --out as partial.tsv");
+  auto* mergeOpt = balance->add_option("--merge", mergeDirs, "Combine the shares written into these directories into the report")
+                       ->excludes(shardOpt);
+  balance->add_option("--compare", compareDirs, "Play the runs with two content directories and show them side by side")
+      ->expected(2)
+      ->excludes(shardOpt)
+      ->excludes(mergeOpt);
+  balance->add_option("--out", outDir, "Also write the report as report.md with SVG plots into this directory");
+  balance->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
+
   CLI::App* check = app.add_subcommand("check", "Load the content files and summarise them");
   check->add_option("--data", dataDir, "Directory of the content files (default: the built-in ones)");
 
@@ -128,6 +201,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   // Keys come from the standard input; without a terminal there is no one to play.
   if (*play && !stdinIsTerminal()) {
     err << "insects play: the standard input is not a terminal; run it in a terminal (or use insects sim)\n";
+    return kUsageError;
+  }
+
+  // Pilots are read before the content, so a typo is told at once.
+  drivers::sim::PilotParse pilotParse = drivers::sim::parsePilot(*balance ? bpilot : pilot);
+  if ((*sim || *balance) && !pilotParse.error.empty()) {
+    err << "insects: --pilot: " << pilotParse.error << '\n';
     return kUsageError;
   }
 
@@ -148,13 +228,113 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     return runTerminalPlay(*loaded.content, playOpts, err);
   }
 
+  if (*balance) {
+    bopts.pilot = pilotParse.pilot.style;
+    bopts.skill = pilotParse.pilot.skill;
+    bopts.spend = *drivers::sim::parseSpendPolicy(bspend);
+    bopts.ads = *drivers::parseAdsPolicy(bads);
+    const std::string title = balanceTitle(bopts, pilotParse.pilot, runs, firstSeed);
+    auto finish = [&](const drivers::balance::Report& report) {
+      drivers::balance::printReport(report, out);
+      if (!outDir.empty()) {
+        std::string error;
+        if (!drivers::balance::writeReport(report, outDir, error)) {
+          err << "insects balance: " << error << '\n';
+          return kSessionError;
+        }
+        out << "report written to " << outDir << "/report.md\n";
+      }
+      return report.failed.empty() ? 0 : kSessionError;
+    };
+    if (!mergeDirs.empty()) {
+      std::vector<drivers::balance::Partial> parts;
+      std::string error;
+      for (const std::string& dir : mergeDirs) {
+        drivers::balance::Partial p;
+        if (!drivers::balance::readPartial(std::filesystem::path(dir) / drivers::balance::kPartialFile, p, error)) {
+          err << "insects balance --merge: " << error << '\n';
+          return kUsageError;
+        }
+        parts.push_back(std::move(p));
+      }
+      drivers::balance::Partial merged;
+      if (!drivers::balance::mergePartials(parts, merged, error)) {
+        err << "insects balance --merge: " << error << '\n';
+        return kUsageError;
+      }
+      return finish(drivers::balance::summarise(merged.runs, merged.title));
+    }
+    drivers::balance::Shard shard;
+    if (!shardText.empty()) {
+      std::string error;
+      if (!drivers::balance::parseShard(shardText, shard, error)) {
+        err << "insects balance: " << error << '\n';
+        return kUsageError;
+      }
+      if (outDir.empty()) {
+        err << "insects balance: --shard writes its share to --out DIR; name the directory\n";
+        return kUsageError;
+      }
+    }
+    drivers::balance::RunsOptions ro;
+    ro.session = bopts;
+    ro.jobs = jobs;
+    ro.seeds = drivers::balance::shardSeeds(firstSeed, runs, shard);
+    ro.stop = &gStop;
+    auto play = [&](const content::Content& c, drivers::balance::Runs& played) {
+      const auto began = std::chrono::steady_clock::now();
+      if (terminal) ro.progress = [&](int done, int total) { showBar(err, done, total, began); };
+      gStop.store(false);
+      auto previous = std::signal(SIGINT, onBalanceInterrupt);
+      played = drivers::balance::playRuns(c, ro);
+      std::signal(SIGINT, previous);
+      if (terminal) err << '\n';
+      if (played.interrupted) err << "insects balance: interrupted; no report written\n";
+      return !played.interrupted;
+    };
+    if (!compareDirs.empty()) {
+      drivers::balance::Report reports[2];
+      for (int i = 0; i < 2; ++i) {
+        content::LoadResult side = content::loadContentDir(compareDirs[static_cast<size_t>(i)]);
+        if (!side.ok()) {
+          err << "insects: content not loaded: " << side.error << '\n';
+          return kContentError;
+        }
+        drivers::balance::Runs played;
+        if (!play(*side.content, played)) return kInterrupted;
+        reports[i] = drivers::balance::summarise(played.runs, title);
+      }
+      drivers::balance::printComparison(reports[0], reports[1], compareDirs[0], compareDirs[1], out);
+      for (int i = 0; i < 2; ++i)
+        for (const auto& f : reports[i].failed)
+          out << (i ? "B" : "A") << ": run with seed " << f.seed << " did not finish: " << f.error << '\n';
+      return reports[0].failed.empty() && reports[1].failed.empty() ? 0 : kSessionError;
+    }
+    drivers::balance::Runs played;
+    if (!play(*loaded.content, played)) return kInterrupted;
+    if (!shardText.empty()) {
+      std::string error;
+      std::error_code ec;
+      std::filesystem::create_directories(outDir, ec);
+      const auto file = std::filesystem::path(outDir) / drivers::balance::kPartialFile;
+      if (!drivers::balance::writeFileAtomically(file, drivers::balance::encodePartial({runs, title, played.runs}), error)) {
+        err << "insects balance: " << error << '\n';
+        return kSessionError;
+      }
+      out << "share " << shard.index << "/" << shard.count << ": " << played.runs.size() << " runs written to "
+          << file.string() << '\n';
+      return 0;
+    }
+    return finish(drivers::balance::summarise(played.runs, title));
+  }
+
   if (opts.scene == kTrainOption) {
     drivers::sim::TrainSessionOptions train;
     if (track > 0) train.tracks = {track - 1};
     train.saveFile = save;
     train.seed = opts.seed;
     train.quiet = opts.quiet;
-    train.pilot = *drivers::sim::parsePilotStyle(pilot);
+    train.pilot = pilotParse.pilot.style;
     auto result =
         drivers::sim::runTrainSession(std::make_shared<content::Content>(std::move(*loaded.content)), train, out);
     if (!result.ok) {
@@ -166,7 +346,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
 
   opts.saveFile = save;
   opts.svgDir = svg;
-  opts.pilot = *drivers::sim::parsePilotStyle(pilot);
+  opts.pilot = pilotParse.pilot.style;
+  opts.skill = pilotParse.pilot.skill;
   opts.spend = *drivers::sim::parseSpendPolicy(spend);
   opts.ads = *drivers::parseAdsPolicy(ads);
   std::ostream* progress = terminal && opts.stages > 1 ? &err : nullptr;

@@ -39,6 +39,8 @@ constexpr float kKeepClear = 0.2f;  // extra room kept from what must not be tou
 constexpr float kAimInside = 0.4f;  // how far inside the touching distance the pilot aims
 constexpr float kCandidateStep = 0.05f;
 constexpr float kFingerMargin = 40;  // pixels from the screen edge at which the finger re-grips
+constexpr int kFramesPerSecond = 60;
+constexpr int kAimEvery = 30;  // frames a drawn aim error lasts
 constexpr float kHurdleHalfWidth = 0.6f + content::kPlayerRadius;
 constexpr float kSkullRadius = 0.35f + content::kPlayerRadius;
 // A lane-wide obstacle: the one behind a ramp, which the hop clears.
@@ -53,6 +55,9 @@ bool Autopilot::beginStage() {
   fingerDown_ = false;
   target_ = 0;
   frame_ = 0;
+  aimOff_ = 0;
+  delay_.assign(static_cast<size_t>(std::max(1, static_cast<int>(std::lround(skill_.reaction * kFramesPerSecond)))), 0.0f);
+  delayAt_ = 0;
   nextTap_ = 0;
   bestSeen_ = 0;
   // A person does not play two runs alike: some look ahead less often, some aim a little off.
@@ -78,6 +83,9 @@ bool Autopilot::beginStage() {
     t.effector = effector;
     t.kind = kind;
     t.level = level;
+    t.judged = level;
+    if (skill_.misjudge > 0 && std::uniform_real_distribution<float>(0, 1)(rng_) < skill_.misjudge)
+      t.judged += std::uniform_int_distribution<int>(0, 1)(rng_) ? 1 : -1;
     t.position = go.transform().position();
     t.at = path.closestDistance(t.position);
     eng::Vec3 offset = t.position - path.pointAt(t.at);
@@ -116,7 +124,7 @@ float Autopilot::value(const Thing& t, int evolution) const {
   switch (t.kind) {
     case ItemKind::Fruit:
     case ItemKind::Insect:
-      if (evolution >= t.level) return good ? 1.0f : 0.0f;
+      if (evolution >= t.judged) return good ? 1.0f : 0.0f;
       return good ? -30.0f : 30.0f;
     case ItemKind::UpGate:
       return good ? 3.0f : 0.0f;
@@ -250,11 +258,18 @@ void Autopilot::steer() {
   }
   const float x = character_->transform().localPosition().x;
   // It looks ahead only every few frames, and aims a little off where it means to go.
-  if (frame_++ % reactionFrames_ == 0)
+  if (frame_ % reactionFrames_ == 0)
     target_ = std::clamp(chooseTarget(mover_->distance(), x, mover_->speed, character_->currentLevelCount) + aimError_,
                          content::kLaneMin, content::kLaneMax);
+  // Its skill adds a reaction delay (it acts on what it planned a while ago) and a wandering aim.
+  delay_[delayAt_] = target_;
+  delayAt_ = (delayAt_ + 1) % delay_.size();
+  const float planned = frame_ + 1 >= static_cast<int>(delay_.size()) ? delay_[delayAt_] : x;
+  if (frame_ % kAimEvery == 0 && skill_.aim > 0) aimOff_ = std::normal_distribution<float>(0, skill_.aim)(rng_);
+  ++frame_;
+  const float aimed = planned + aimOff_;
   const float reach = swerveSpeed_ * kMaxInput;
-  const float velocity = std::clamp(kSteerGain * (target_ - x), -reach, reach);
+  const float velocity = std::clamp(kSteerGain * (aimed - x), -reach, reach);
   const float input = velocity / swerveSpeed_;
   // The swerve reads the finger's distance from its drag anchor, over the screen width.
   const float anchor = input_->Ini_Pos.x;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drivers/sim/autopilot_style.h"
+#include "drivers/sim/pilot_skill.h"
 #include "drivers/sim/svg_writer.h"
 #include "engine/engine.h"
 
@@ -35,13 +36,16 @@ class Autopilot {
     eng::Ref<VANTORIX::InteractSyetem::TriggerEffector> effector;  // latched once it has acted
     ItemKind kind = ItemKind::Fruit;
     int level = 1;
+    int judged = 1;  // the level the pilot takes it for (off by one when it misjudges)
     float at = 0;    // distance along the path
     float side = 0;  // offset across it
     eng::Vec3 position;
   };
 
-  // `seed` gives this pilot its habits: how late it reacts and how far off it aims.
-  explicit Autopilot(PilotStyle style, uint32_t seed = 1) : style_(style), rng_(seed) {}
+  // `seed` gives this pilot its habits (how late it reacts, how far off it aims) and draws its
+  // mistakes from its skill: a reaction delay, a wandering aim, a size misread.
+  explicit Autopilot(PilotStyle style, PilotSkill skill = {}, uint32_t seed = 1)
+      : style_(style), skill_(skill), rng_(seed) {}
 
   // Looks the stage over once it is built. False when the scene lacks what a player needs.
   bool beginStage();
@@ -71,6 +75,7 @@ class Autopilot {
   };
 
   PilotStyle style_;
+  PilotSkill skill_;
   std::mt19937 rng_;
   // This stage's habits, drawn from rng_ when it begins.
   int reactionFrames_ = 1;  // frames between two looks ahead
@@ -78,6 +83,10 @@ class Autopilot {
   int frame_ = 0;
   int nextTap_ = 0;
   int bestSeen_ = 0;  // the best multiplier the bonus needle has shown
+  // Targets planned but not yet acted on: the pilot steers for the oldest (its reaction delay).
+  std::vector<float> delay_;
+  size_t delayAt_ = 0;
+  float aimOff_ = 0;  // the skill's aim error, drawn afresh every little while
   // Planning scratch, kept between frames so planning allocates nothing once warmed up.
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;

@@ -75,6 +75,7 @@ LoopPlayer::LoopPlayer(LoopOptions options, Frame frame, Say say)
 void LoopPlayer::attach() {
   detach();
   seenCalls_ = 0;
+  adverts_ = 0;
   rewardToken_ = game::MediationManager::onRewardMessage.subscribe([this](bool pending) {
     say_(pending ? "reward delivered to the advertising bridge" : "a reward message with nothing waiting for it");
   });
@@ -112,6 +113,7 @@ void LoopPlayer::afterFrame() {
   for (; seenCalls_ < calls.size(); ++seenCalls_) {
     const eng::HostCall& c = calls[seenCalls_];
     const std::string kind = advertKind(c.member);
+    if (!kind.empty()) ++adverts_;
     if (!kind.empty()) say_("advert " + kind + ": " + (c.outcome.empty() ? "asked" : c.outcome));
   }
 }

@@ -59,6 +59,8 @@ class LoopPlayer {
   void afterFrame();
 
   [[nodiscard]] int purchases() const { return purchases_; }
+  // Advertisements the host was asked to show since attach().
+  [[nodiscard]] int adverts() const { return adverts_; }
 
  private:
   template <class F>
@@ -77,6 +79,7 @@ class LoopPlayer {
   size_t seenCalls_ = 0;
   bool revivedThisStage_ = false;
   int purchases_ = 0;
+  int adverts_ = 0;
   eng::EventToken rewardToken_ = 0, choiceToken_ = 0;
 };
 

@@ -26,6 +26,7 @@
 #include "engine/ui/image.h"
 #include "game/character/character_controller.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/upgarde_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_pref_manager.h"
@@ -66,7 +67,7 @@ class Session {
         opts_(opts),
         transcript_(out, opts.quiet),
         progress_(progress),
-        pilot_(opts.pilot, opts.seed),
+        pilot_(opts.pilot, opts.skill, opts.seed),
         loop_(LoopOptions{opts.spend, opts.ads, opts.revive, evolutionCeiling(content)}, [this] { frame(); },
               [this](const std::string& text) { say(text); }) {}
 
@@ -264,6 +265,7 @@ bool Session::playStage(int order, std::string& error) {
   const auto& stages = content::stagesOf(*content_, scene == "LizardScene");
   row.name = played >= 0 && played < static_cast<int>(stages.size()) ? stages[static_cast<size_t>(played)].name : "?";
   transcript_.stageHeader(row.stage, row.name);
+  const int advertsBefore = loop_.adverts();
   showProgress(order, "stage " + std::to_string(row.stage) + " " + row.name);
   // The home screen: a person waits for the loading screens to go before tapping.
   if (!waitFor([&] { return !changes_.empty(); }, kPatience)) {
@@ -283,6 +285,7 @@ bool Session::playStage(int order, std::string& error) {
   eng::Button* button = tap ? tap->getComponent<eng::Button>() : nullptr;
   const int coinsBefore = coins();
   row.coinsStart = coinsBefore;
+  row.upgradePrice = game::UpgardeManager::UpgardePrice();
   changes_.clear();
   if (!button || !button->click()) {
     error = "the tap-to-play button could not be pressed";
@@ -334,6 +337,7 @@ bool Session::playStage(int order, std::string& error) {
       } else if (s == GameState::Fail && !ended) {
         pilot_.liftFinger();
         if (loop_.tryRevive()) {
+          ++row.revives;
           stoppedAt = -1;
           changes_.clear();
           break;
@@ -358,6 +362,7 @@ bool Session::playStage(int order, std::string& error) {
     waitFor([] { return false; }, drivers::kRewardSeconds + 0.5);
   }
   row.coinsGained = coins() - coinsBefore;
+  row.adverts = loop_.adverts() - advertsBefore;
   transcript_.row(row);
   writePicture(order, row);
   return true;
@@ -431,7 +436,7 @@ SessionResult Session::run() {
   const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene, opts_.ads};
   const bool started = startGame(content_, start, result.error, [&] {
     std::string header = "insects sim: " + std::to_string(opts_.stages) + " stage" + (opts_.stages == 1 ? "" : "s") +
-                         ", seed " + std::to_string(opts_.seed) + ", pilot " + pilotStyleName(opts_.pilot) +
+                         ", seed " + std::to_string(opts_.seed) + ", pilot " + pilotName(Pilot{opts_.pilot, opts_.skill}) +
                          ", scene " + opts_.scene + ", spend " + std::string(spendPolicyName(opts_.spend)) +
                          ", ads " + std::string(adsPolicyName(opts_.ads)) + (opts_.revive ? ", revive" : "") +
                          ", save " +

@@ -11,6 +11,7 @@
 
 #include "content/content_data.h"
 #include "drivers/sim/autopilot_style.h"
+#include "drivers/sim/pilot_skill.h"
 #include "drivers/sim/loop_player.h"
 #include "drivers/simulated_ads.h"
 #include "drivers/sim/transcript.h"
@@ -24,6 +25,7 @@ struct SessionOptions {
   bool quiet = false;
   std::filesystem::path svgDir;  // empty: no pictures
   PilotStyle pilot = PilotStyle::Good;
+  PilotSkill skill = pilotPreset(PilotStyle::Good).skill;  // how well it plays (seeded mistakes)
   std::string scene = "InsectScene";
   double stageTimeLimit = 240;  // game seconds before a stage counts as stuck
   SpendPolicy spend = SpendPolicy::None;  // what the coins buy between stages

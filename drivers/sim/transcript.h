@@ -25,6 +25,9 @@ struct StageRow {
   int coinsGained = 0;
   double time = 0;  // game seconds from tap to play to the end
   int coinsStart = 0;  // the balance when the stage began (not printed)
+  int upgradePrice = 0;  // the next character upgrade's price when the stage began (not printed)
+  int revives = 0;       // revives taken in the stage (not printed)
+  int adverts = 0;       // advertisements shown from the stage's home screen to its end (not printed)
   std::string cause = {};  // what ended it ("boss beaten", "deadly hurdle at 52.3"); empty: not known
   bool race = false;   // a race: `stage` is the race number, `result` "Podium 1st".."3rd", "Complete" or "Fail"
 };
