@@ -6,10 +6,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/embedded_content.h"
 #include "app/terminal_play.h"
@@ -18,6 +20,9 @@
 #include "drivers/balance/report.h"
 #include "drivers/balance/runs.h"
 #include "drivers/sim/session.h"
+#ifdef INSECTS_HAVE_WINDOW
+#include "drivers/window/window_runs.h"
+#endif
 #include "drivers/sim/state_hash.h"
 #include "drivers/sim/train_session.h"
 
@@ -99,10 +104,28 @@ void printContentSummary(const content::Content& c, std::ostream& out) {
   }
 }
 
+// A display to open a window on is named in the environment (checked before touching SDL).
+bool displayNamed() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// "540x960" into width and height.
+bool parseSize(const std::string& s, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool terminal) {
-  CLI::App app{"Insects: the game logic, played headless."};
+  CLI::App app{"Insects: the game, played headless, in a terminal or in a window."};
   app.require_subcommand(1);
   app.set_help_all_flag("--help-all", "Show the help of every command");
 
@@ -143,7 +166,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
 
   drivers::play::PlayOptions playOpts;
   std::string playSave;
-  CLI::App* play = app.add_subcommand("play", "Play in this terminal: arrows or a/d steer, space plays on, q quits");
+  bool textPlay = false;
+  std::string playSize = "540x960";
+  CLI::App* play = app.add_subcommand(
+      "play", "Play in a window (mouse or touch: drag to steer, click the buttons; arrows steer, space plays on, "
+              "escape goes back, q quits), or in this terminal with --text or without a display");
+  play->add_flag("--text", textPlay, "Play in this terminal even when a display is there");
+  play->add_option("--size", playSize, "Window size in pixels, WIDTHxHEIGHT")->capture_default_str();
   play->add_option("--save", playSave, "Save file to start from and leave behind (default: a fresh save in memory)");
   play->add_option("--seed", playOpts.seed, "Seed of the game's random generator")->capture_default_str();
   play->add_option("--scene", playOpts.scene, "Scene to play: InsectScene, LizardScene, Race or Train (the train mode)")
@@ -151,6 +180,28 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
       ->capture_default_str();
   play->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
 
+  std::string shotSize = "540x960";
+  int shotStage = 1;
+  std::vector<double> shotTimes{0};
+  std::string shotOut = "shot.png", shotScene = "InsectScene";
+  bool shotStats = false;
+  uint32_t shotSeed = 1;
+  CLI::App* shot = app.add_subcommand(
+      "shot", "Render frames of a stage played by the autopilot as PNG files (needs a display; Xvfb will do)");
+  shot->add_option("--scene", shotScene, "Scene: InsectScene or LizardScene")
+      ->check(CLI::IsMember({"InsectScene", "LizardScene"}))
+      ->capture_default_str();
+  shot->add_option("--stage", shotStage, "Stage to play, from 1")->check(CLI::PositiveNumber)->capture_default_str();
+  shot->add_option("--time", shotTimes, "Game seconds after tap to play, one shot each (0: the home screen)")
+      ->delimiter(',')
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  shot->add_option("--size", shotSize, "Picture size in pixels, WIDTHxHEIGHT")->capture_default_str();
+  shot->add_option("--out", shotOut, "PNG file (several times: -<seconds>s is added to the name)")
+      ->capture_default_str();
+  shot->add_flag("--stats", shotStats, "Print the frame time and the draw calls of each shot");
+  shot->add_option("--seed", shotSeed, "Seed of the game's random generator")->capture_default_str();
+  shot->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
   drivers::sim::SessionOptions bopts;
   bopts.stages = 5;
   int runs = 1000;
@@ -198,8 +249,26 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     return app.exit(e, out, err) == 0 ? 0 : kUsageError;
   }
 
+  int width = 0, height = 0;
+  if ((*play && !parseSize(playSize, width, height)) || (*shot && !parseSize(shotSize, width, height))) {
+    err << "insects: --size wants WIDTHxHEIGHT in pixels (16 to 8192), for example 540x960\n";
+    return kUsageError;
+  }
+#ifdef INSECTS_HAVE_WINDOW
+  const bool windowPlay = *play && !textPlay && displayNamed();
+  if (*shot && !displayNamed()) {
+    err << "insects shot: no display; run it under a virtual one, for example: xvfb-run -a insects shot ...\n";
+    return kUsageError;
+  }
+#else
+  const bool windowPlay = false;
+  if (*shot) {
+    err << "insects shot: this build has no window (SDL2, SDL2_ttf, libepoxy and libpng were not found)\n";
+    return kUsageError;
+  }
+#endif
   // Keys come from the standard input; without a terminal there is no one to play.
-  if (*play && !stdinIsTerminal()) {
+  if (*play && !windowPlay && !stdinIsTerminal()) {
     err << "insects play: the standard input is not a terminal; run it in a terminal (or use insects sim)\n";
     return kUsageError;
   }
@@ -225,9 +294,32 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   if (*play) {
     playOpts.saveFile = playSave;
     if (playOpts.scene == kTrainOption) return runTrainTerminalPlay(*loaded.content, playOpts, err);
+#ifdef INSECTS_HAVE_WINDOW
+    if (windowPlay) {
+      window_driver::WindowPlayOptions w;
+      w.play = playOpts;
+      w.width = width;
+      w.height = height;
+      return window_driver::runWindowPlay(*loaded.content, w, err);
+    }
+#endif
     return runTerminalPlay(*loaded.content, playOpts, err);
   }
 
+#ifdef INSECTS_HAVE_WINDOW
+  if (*shot) {
+    window_driver::ShotOptions o;
+    o.scene = shotScene;
+    o.stage = shotStage;
+    o.times = shotTimes;
+    o.width = width;
+    o.height = height;
+    o.output = shotOut;
+    o.stats = shotStats;
+    o.seed = shotSeed;
+    return window_driver::runShot(*loaded.content, o, out, err);
+  }
+#endif
   if (*balance) {
     bopts.pilot = pilotParse.pilot.style;
     bopts.skill = pilotParse.pilot.skill;

@@ -42,6 +42,7 @@ struct ModelDef {
   float size = 1;          // length of the body in world units
   Colour colour;
   float canvasOffset = 1;  // height of the floating level label over the model
+  bool wings = false;      // see-through wings on its back (optional in the file)
 };
 
 // catalogues.json: what a placer spawns for a level type.

@@ -113,7 +113,7 @@ std::vector<ModelDef> readModels(const Node& root) {
   Node list = root.at("models");
   std::vector<ModelDef> out;
   for (const Node& m : list.items()) {
-    m.expectObject({"level", "name", "shape", "size", "colour", "canvasOffset"});
+    m.expectObject({"level", "name", "shape", "size", "colour", "canvasOffset", "wings"});
     ModelDef d;
     Node level = m.at("level");
     d.level = level.asInt();
@@ -126,6 +126,7 @@ std::vector<ModelDef> readModels(const Node& root) {
     d.size = readPositive(m.at("size"));
     d.colour = readColour(m.at("colour"));
     d.canvasOffset = m.at("canvasOffset").asFloat();
+    d.wings = m.has("wings") && m.at("wings").asBool();
     out.push_back(std::move(d));
   }
   if (out.size() != 35) list.fail("has " + std::to_string(out.size()) + " models, expected 35 (one per level)");

@@ -82,6 +82,7 @@ eng::GameObject* buildStep(eng::Transform* parent, const ModelDef& model, bool l
   c->levelCount = model.level;
   c->isLizardScene = lizard;
   c->antData = body(*step, model.shape, model.size, model.colour, model.level);
+  c->antData->getComponent<ShapeVisual>()->wings = model.wings;
   c->levelNumberText = levelLabel(*step, model.level, model.size + 0.8f);
   c->levelText = c->levelNumberText;
   // The "x" markers either side of the step pop when the insect arrives.

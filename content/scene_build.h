@@ -91,6 +91,7 @@ struct SceneBuild {
   eng::GameObject* cameraRig = nullptr;
   eng::Animator* cameraRigAnimator = nullptr;
   eng::VirtualCamera* followCamera = nullptr;
+  eng::VirtualCamera* homeCamera = nullptr;  // faces the insect while the home screen shows
   std::vector<eng::GameObject*> stageContainers;
   eng::GameObject* endPoint = nullptr;
   UiParts ui;

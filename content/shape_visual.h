@@ -13,6 +13,7 @@ class ShapeVisual : public eng::Component {
   Shape shape = Shape::Sphere;
   Colour colour;
   int level = 0;  // the evolution level it stands for (0: none)
+  bool wings = false;  // an insect model with wings
 };
 
 }  // namespace content

@@ -41,6 +41,7 @@ void insectModels(CharacterController& cc, eng::Transform* player, const std::ve
     v->shape = m.shape;
     v->colour = m.colour;
     v->level = m.level;
+    v->wings = m.wings;
     auto* anim = go->addComponent<eng::Animator>();
     anim->controller = "InsectController";
     anim->defaultState = "Idle";
@@ -125,7 +126,11 @@ void player(SceneBuild& b) {
   cc->upGradelevelParticle = particle("UpgradeLevel", fx);
   if (b.followCamera) {
     b.followCamera->follow = &player->transform();
-    b.followCamera->lookAt = &player->transform();
+    b.followCamera->lookAt = &parts::node("CameraLook", &player->transform(), {0, 1, 6})->transform();
+  }
+  if (b.homeCamera) {
+    b.homeCamera->follow = &player->transform();
+    b.homeCamera->lookAt = &parts::node("HomeLook", &player->transform(), {0, 1.2f, 6})->transform();
   }
   // The button's own click list, as the editor binds it.
   if (ui.reviveButton) ui.reviveButton->onClick.addListener(cc, [cc] { cc->Revive(); });

@@ -119,9 +119,9 @@ void PlayLoop::listen() {
       });
 }
 
-bool PlayLoop::start(const PlayOptions& options, std::string& error) {
+bool PlayLoop::start(const PlayOptions& options, std::string& error, const std::function<void()>& beforeLoad) {
   scene_ = options.scene;
-  if (!startGame(content_, options, error)) return false;
+  if (!startGame(content_, options, error, beforeLoad)) return false;
   listen();
   ready_ = false;
   game::ReferenceManager* hub = game::ReferenceManager::Instance();

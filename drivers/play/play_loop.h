@@ -10,6 +10,7 @@
 // "Next race" after a win and "Retry" after a fail.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ class PlayLoop {
   PlayLoop& operator=(const PlayLoop&) = delete;
 
   // Resets the engine, opens the save and loads the scene. False with `error` set when it cannot.
-  bool start(const PlayOptions& options, std::string& error);
+  // `beforeLoad` runs just before the scene loads (a window picks the stage to start on there).
+  bool start(const PlayOptions& options, std::string& error, const std::function<void()>& beforeLoad = {});
   // One frame of `dt` seconds with this frame's keys. False once the player has quit.
   bool frame(const std::vector<PlayKey>& keys, double dt);
   // Writes the save. False when it could not be written.

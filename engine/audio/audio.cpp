@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_log.h"
 #include "engine/audio/audio_source.h"
@@ -60,7 +61,9 @@ void AudioSource::play() {
   paused_ = false;
   startedAt_ = Time::unscaledTime();
   ++playCount_;
-  AudioLog::record({name(), clip.name, unit(volume), mute, false, loop});
+  AudioLogEntry e{name(), clip.name, unit(volume), mute, false, loop};
+  if (AudioOutput* out = AudioLog::output()) out->started(*this, e);
+  AudioLog::record(std::move(e));
 }
 
 void AudioSource::stop() {
@@ -87,7 +90,9 @@ void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
   }
   if (!canPlay()) return;
   ++oneShotCount_;
-  AudioLog::record({name(), c.name, unit(unit(volume) * volumeScale), mute, true, false});
+  AudioLogEntry e{name(), c.name, unit(unit(volume) * volumeScale), mute, true, false};
+  if (AudioOutput* out = AudioLog::output()) out->started(*this, e);
+  AudioLog::record(std::move(e));
 }
 
 bool AudioSource::isPlaying() const {

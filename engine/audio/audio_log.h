@@ -20,6 +20,16 @@ struct AudioLogEntry {
   [[nodiscard]] bool audible() const { return !muted && volume > 0; }
 };
 
+class AudioSource;
+
+// Where sounds are heard: a device backend (the window's audio) is told of every start. Not
+// class-wide: a device outlives engine resets and scene loads.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual void started(const AudioSource& source, const AudioLogEntry& entry) = 0;
+};
+
 class AudioLog {
  public:
   static constexpr size_t kLimit = 4096;
@@ -32,8 +42,13 @@ class AudioLog {
   [[nodiscard]] static int count(std::string_view clip, std::string_view source = {});
   [[nodiscard]] static const AudioLogEntry* last();
 
+  // The device that plays what is logged (nullptr: none, the default).
+  static void setOutput(AudioOutput* output) { output_ = output; }
+  [[nodiscard]] static AudioOutput* output() { return output_; }
+
  private:
   static inline ClassWide<std::vector<AudioLogEntry>> entries_;
+  static inline AudioOutput* output_ = nullptr;
 };
 
 }  // namespace eng

@@ -24,7 +24,9 @@ class InputSystem final : public System {
     anyKeyDown_ = false;
     Vec2 before = position_;
     events_.clear();
-    (source_ ? source_ : &scripted_)->poll(events_);
+    // An outside source (a window) first, then whatever the script queued on top of it.
+    if (source_) source_->poll(events_);
+    scripted_.poll(events_);
     for (InputEvent& e : events_) apply(e);
     delta_ = position_ - before;
   }
@@ -153,10 +155,7 @@ void Input::resetAxes() {
   for (auto& a : sys().axes_) a.second = 0;
 }
 
-ScriptedInput& Input::scripted() {
-  sys().source_ = nullptr;
-  return sys().scripted_;
-}
+ScriptedInput& Input::scripted() { return sys().scripted_; }
 void Input::setSource(InputSource* source) { sys().source_ = source; }
 
 }  // namespace eng

@@ -50,9 +50,10 @@ class Input {
   static void setAxis(std::string_view name, float value);
   static void resetAxes();
 
-  // The built-in scripted source; makes it the current source.
+  // The built-in scripted source. Its events are taken every frame, after an outside source's,
+  // so automation (tests, the autopilot, keyboard helpers) also works over a real window.
   static ScriptedInput& scripted();
-  // A source owned by the caller (a window); it must outlive its use. nullptr: the built-in one.
+  // A source owned by the caller (a window); it must outlive its use. nullptr: the script only.
   static void setSource(InputSource* source);
 
   // Makes sure the input system takes part in the frame. Every call above does this.

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,22 @@ TEST(Cli, UsageErrors) {
     EXPECT_EQ(r.code, 1) << (args.empty() ? "(no arguments)" : args.back());
     EXPECT_FALSE(r.err.empty());
   }
+}
+
+TEST(Cli, WindowCommandsRefuseBadSizesAndAMissingDisplay) {
+  for (const char* size : {"wide", "100", "10x10", "540x960x2", "0x960"}) {
+    CliRun r = cli({"shot", "--size", size});
+    EXPECT_EQ(r.code, 1) << size;
+    EXPECT_NE(r.err.find("WIDTHxHEIGHT"), std::string::npos) << size;
+  }
+  const char* display = std::getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  unsetenv("DISPLAY");
+  CliRun r = cli({"shot", "--out", "never.png"});
+  if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(r.err.empty());
+  EXPECT_FALSE(std::filesystem::exists("never.png"));
 }
 
 TEST(Cli, QuietSimPrintsOnlyTheTable) {

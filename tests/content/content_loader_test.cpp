@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "data/models.json: /models: has 34 models, expected 35"},
         BadCase{"ModelOutOfOrder", "models.json", [](json& j) { std::swap(j["models"][0], j["models"][1]); },
                 "data/models.json: /models/0/level: expected level 1 here"},
+        BadCase{"WingsNotABoolean", "models.json", [](json& j) { j["models"][1]["wings"] = "yes"; },
+                "data/models.json: /models/1/wings: expected a boolean, found a string"},
         BadCase{"BadColour", "models.json", [](json& j) { j["models"][0]["colour"] = "#12345"; },
                 "data/models.json: /models/0/colour: expected a colour"},
         BadCase{"TorchLengthsDiffer", "start.json", [](json& j) { j["torchPercent"].erase(0); },

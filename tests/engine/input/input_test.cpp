@@ -163,6 +163,21 @@ TEST_F(InputTest, AnOutsideSourceIsPolledOncePerFrame) {
   EXPECT_EQ(src.polls, 2);
 }
 
+TEST_F(InputTest, TheScriptIsFoldedInAfterAnOutsideSource) {
+  QueueSource src;
+  Input::setSource(&src);
+  src.queued = {pointer(InputEvent::Kind::PointerDown, {7, 8})};
+  Input::scripted().dragTo({20, 8});
+  engine().step(0.1);
+  EXPECT_TRUE(Input::pointerDown());
+  EXPECT_EQ(Input::pointerPosition(), (Vec2{20, 8}));  // the script's move came last
+  Input::scripted().release();
+  engine().step(0.1);
+  EXPECT_TRUE(Input::pointerUp());
+  EXPECT_EQ(src.polls, 2);
+  Input::setSource(nullptr);
+}
+
 TEST_F(InputTest, ScreenSizeIsNeverBelowOnePixel) {
   Input::setScreenSize(0, -4);
   EXPECT_EQ(Input::screenWidth(), 1);
