@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "content/content_loader.h"
 #include "support/shipped_content.h"
 #include "engine/engine.h"
