@@ -118,6 +118,9 @@ bool Autopilot::beginStage() {
   for (auto* r : eng::findObjectsOfType<VANTORIX::InteractSyetem::JumpTrigger>()) add(r->gameObject(), nullptr, ItemKind::Ramp, 0);
   for (auto* f : eng::findObjectsOfType<VANTORIX::InteractSyetem::Fight>()) add(f->gameObject(), f, ItemKind::Fight, 0);
   std::sort(things_.begin(), things_.end(), [](const Thing& a, const Thing& b) { return a.at < b.at; });
+  // Planning never outgrows these while the stage runs.
+  events_.reserve(things_.size());
+  eventThings_.reserve(things_.size());
   return true;
 }
 
@@ -200,8 +203,12 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
       // Keep well clear of what must not be touched, and aim well inside what should be.
       half += v < 0 ? kKeepClear : -kAimInside;
       if (!(half > 0)) continue;
-      const int from = std::max(0, static_cast<int>(std::floor((t->side - half - lo) / spacing)) - 1);
-      const int to = std::min(n - 1, static_cast<int>(std::ceil((t->side + half - lo) / spacing)) + 1);
+      // Found in floats first: a thing far off the lane (or not a number) reaches no place.
+      const float first = std::floor((t->side - half - lo) / spacing) - 1.0f;
+      const float last = std::ceil((t->side + half - lo) / spacing) + 1.0f;
+      if (!(last >= 0.0f) || !(first <= static_cast<float>(n - 1))) continue;
+      const int from = first > 0.0f ? static_cast<int>(first) : 0;
+      const int to = last < static_cast<float>(n - 1) ? static_cast<int>(last) : n - 1;
       for (int i = from; i <= to; ++i)
         if (std::fabs(place(i) - t->side) < half) gain_[static_cast<size_t>(i)] += v;
     }

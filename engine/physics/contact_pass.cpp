@@ -189,25 +189,26 @@ void ContactWorld::syncGrid() {
   });
 }
 
+// A free span's first entry links it to the next free span of its class.
 uint32_t ContactWorld::takeSpan(int cls) {
-  if (!freeSpans_[cls].empty()) {
-    const uint32_t off = freeSpans_[cls].back();
-    freeSpans_[cls].pop_back();
+  if (const uint32_t off = freeSpan_[cls]; off != kNoSpan) {
+    freeSpan_[cls] = arena_[off].other;
     return off;
   }
   const size_t off = arena_.size();
-  const size_t before = arena_.capacity();
   arena_.resize(off + (kEdgeReserve << cls));
-  // Room to free every span of the arena, so a move between spans never allocates.
-  if (arena_.capacity() != before)
-    for (int c = 0; c < kEdgeClasses; ++c) freeSpans_[c].reserve(arena_.capacity() / (kEdgeReserve << c) + 1);
   return static_cast<uint32_t>(off);
+}
+
+void ContactWorld::freeSpan(int cls, uint32_t off) {
+  arena_[off].other = freeSpan_[cls];
+  freeSpan_[cls] = off;
 }
 
 void ContactWorld::moveSpan(uint32_t a, int cls, uint32_t off) {
   EdgeSpan& s = spans_[a];
   std::copy_n(arena_.data() + s.off, s.size, arena_.data() + off);
-  freeSpans_[s.cls].push_back(s.off);
+  freeSpan(s.cls, s.off);
   s.off = off;
   s.cls = static_cast<uint8_t>(cls);
 }
@@ -224,10 +225,8 @@ void ContactWorld::shrinkEdges(uint32_t a) {
   if (s.cls == 0 || size_t{s.size} * 4 > capOf(a)) return;
   // Only into a span already free: shrinking never grows the arena.
   const int cls = s.cls - 1;
-  if (freeSpans_[cls].empty()) return;
-  const uint32_t off = freeSpans_[cls].back();
-  freeSpans_[cls].pop_back();
-  moveSpan(a, cls, off);
+  if (freeSpan_[cls] == kNoSpan) return;
+  moveSpan(a, cls, takeSpan(cls));
 }
 
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {

@@ -218,6 +218,7 @@ class ContactWorld {
   [[nodiscard]] const Edge* edgesOf(uint32_t i) const { return arena_.data() + spans_[i].off; }
   [[nodiscard]] size_t capOf(uint32_t i) const { return kEdgeReserve << spans_[i].cls; }
   uint32_t takeSpan(int cls);
+  void freeSpan(int cls, uint32_t off);
   void moveSpan(uint32_t a, int cls, uint32_t off);
   void growEdges(uint32_t a);
   void shrinkEdges(uint32_t a);
@@ -251,9 +252,12 @@ class ContactWorld {
   };
   static constexpr size_t kEdgeReserve = 8;  // a fresh list's room: a typical crowd
   static constexpr int kEdgeClasses = 24;    // capacities kEdgeReserve << 0 .. 23
+  static constexpr uint32_t kNoSpan = ~0u;
   std::vector<EdgeSpan> spans_;
   std::vector<Edge> arena_;
-  std::vector<uint32_t> freeSpans_[kEdgeClasses];
+  uint32_t freeSpan_[kEdgeClasses] = {kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
+                                      kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
+                                      kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan};
   size_t edgeCount_ = 0;  // pairs, each counted once
   std::vector<Change> changes_;
   std::vector<uint64_t> ended_;  // touching pairs ended silently this step

@@ -18,7 +18,7 @@ void HashGrid::clear() {
   std::fill(table_.begin(), table_.end(), Bucket{});
   used_ = 0;
   blocks_.clear();
-  freeBlocks_.clear();
+  freeBlock_ = kNoBlock;
   for (auto& plane : levels_)
     for (auto& lv : plane) {
       lv.ids.clear();
@@ -47,17 +47,15 @@ void HashGrid::rehash(size_t capacity) {
   }
 }
 
+// Free blocks are linked through their `next`.
 uint32_t HashGrid::takeBlock() {
-  if (!freeBlocks_.empty()) {
-    const uint32_t b = freeBlocks_.back();
-    freeBlocks_.pop_back();
+  if (const uint32_t b = freeBlock_; b != kNoBlock) {
+    freeBlock_ = blocks_[b].next;
     blocks_[b].count = 0;
     blocks_[b].next = kNoBlock;
     return b;
   }
   blocks_.emplace_back();
-  // Room to free every block, so an erase never allocates.
-  if (freeBlocks_.capacity() < blocks_.capacity()) freeBlocks_.reserve(blocks_.capacity());
   return static_cast<uint32_t>(blocks_.size() - 1);
 }
 
@@ -95,8 +93,9 @@ void HashGrid::removeItem(uint64_t key, uint32_t id) {
       blk.items[k] = h.items[h.count - 1];
       if (--h.count == 0) {
         const uint32_t emptied = bucket.head;
-        freeBlocks_.push_back(emptied);
         bucket.head = h.next;
+        h.next = freeBlock_;
+        freeBlock_ = emptied;
         if (bucket.head == kNoBlock) dropSlot(static_cast<size_t>(slot));
       }
       return;

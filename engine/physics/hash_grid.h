@@ -133,7 +133,7 @@ class HashGrid {
   std::vector<Bucket> table_;
   size_t used_ = 0;
   std::vector<Block> blocks_;
-  std::vector<uint32_t> freeBlocks_;
+  uint32_t freeBlock_ = kNoBlock;  // the free blocks, linked through `next`
   std::array<std::array<Level, kLevels>, 2> levels_;
   uint32_t populated_[2] = {0, 0};  // bit per level with shapes
   std::vector<uint32_t> stamp_;
