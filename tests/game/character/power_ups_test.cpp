@@ -5,7 +5,10 @@
 #include "engine/path/path_mover.h"
 #include "engine/path/waypoint_path.h"
 #include "game/ads/mediation_manager.h"
+#include "game/character/player_invisible.h"
 #include "game/character/player_speed_booster.h"
+#include "game/interact/trigger_check.h"
+#include "game/openworld/move_toward_player.h"
 #include "game/character/power_up_events.h"
 #include "game/character/upgrade_character_on_gate.h"
 #include "game/economy/upgarde_manager.h"
@@ -14,6 +17,7 @@
 namespace interact_test {
 namespace {
 
+using VANTORIX::CharacterController3::PlayerInvisible;
 using VANTORIX::CharacterController3::PlayerSpeedBooster;
 using VANTORIX::CharacterController3::PowerUpEvent;
 using VANTORIX::CharacterController3::PowerUpEvents;
@@ -201,6 +205,41 @@ TEST_F(PowerUpsTest, ARewardArrivingAfterThePowerUpIsGonePaysNothing) {
   eng::engine().step(1.0 / 60);
   ads->OnRewardEarned();
   EXPECT_EQ(player->currentLevelCount, 3);
+}
+
+TEST_F(PowerUpsTest, InvisibilityKeepsTheWanderersFromNoticingTheInsectForTenSeconds) {
+  PlayerInvisible* cloak = nullptr;
+  game::MoveTowardPlayer* hunter = nullptr;
+  eng::SphereCollider* sense = nullptr;
+  loadRun(3, true, [&] {
+    auto* go = eng::GameObject::create("Invisibility");
+    go->transform().setPosition({0, 0, 100});
+    cloak = go->addComponent<PlayerInvisible>();
+    // A bigger wanderer beside the insect, its awareness sphere reaching it.
+    auto* wanderers = eng::GameObject::create("Wanderers");
+    player->insect = &wanderers->transform();
+    Collectable* big = food("Wasp", 7, {30, 0, 0}, Collectable::CollectionType::onGround, &wanderers->transform());
+    hunter = big->gameObject().addComponent<game::MoveTowardPlayer>();
+    auto* senseGo = eng::GameObject::create("Sense", &big->transform());
+    senseGo->addComponent<game::TriggerCheck>();
+    sense = senseGo->addComponent<eng::SphereCollider>();
+    sense->isTrigger = true;
+    sense->radius = 4;
+  });
+  cloak->onTriggerEnter(*playerCollider);
+  EXPECT_TRUE(sense->enabled());  // asked, not paid
+  ads->OnRewardEarned();
+  EXPECT_FALSE(sense->enabled());
+  // The wanderer walks up to the insect while it is unseen: it does not start the hunt.
+  hunter->transform().setPosition({1, 0, 0});
+  eng::engine().runSeconds(9.9, 1.0 / 60);
+  EXPECT_FALSE(hunter->isTriggerCheck);
+  EXPECT_FALSE(sense->enabled());
+  eng::engine().runSeconds(0.2, 1.0 / 60);
+  EXPECT_TRUE(sense->enabled());
+  eng::engine().runSeconds(0.1, 1.0 / 60);
+  EXPECT_TRUE(hunter->isTriggerCheck);
+  EXPECT_EQ(steps, (std::vector<PowerUpStep>{PowerUpStep::Requested, PowerUpStep::Granted, PowerUpStep::Ended}));
 }
 
 }  // namespace
