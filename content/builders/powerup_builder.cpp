@@ -19,10 +19,10 @@ namespace content::builders {
 void boostEffect(SceneBuild& b) {
   VANTORIX::CharacterController3::CharacterController* cc = b.character;
   if (!cc) return;
-  eng::GameObject* fx = eng::GameObject::createTemplate("BoostParticle");
-  auto* p = fx->addComponent<eng::ParticleEffect>();
-  p->duration = 2;
-  cc->playerBoostpar = p;
+  eng::GameObject* fx = parts::sharedTemplate("BoostParticle", [](eng::GameObject& t) {
+    t.addComponent<eng::ParticleEffect>()->duration = 2;
+  });
+  cc->playerBoostpar = fx->getComponent<eng::ParticleEffect>();
   cc->playerBoostpar_SpawnPoint = &parts::node("BoostSpot", &cc->transform(), {0, 0.3f, -0.6f})->transform();
 }
 
