@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -17,6 +18,8 @@
 #include "engine/ui/button.h"
 #include "game/character/character_controller.h"
 #include "game/character/input_controller.h"
+#include "game/character/player_speed_booster.h"
+#include "game/character/upgrade_character_on_gate.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/levelprogression.h"
@@ -135,6 +138,31 @@ TEST_F(MainSceneTest, SavedStageIsBuiltFromItsData) {
   }
 }
 
+TEST_F(MainSceneTest, StagePowerUpsStandWhereTheDataPutsThemAndKnowTheStagesHurdles) {
+  for (int index : {0, 4}) {
+    SCOPED_TRACE("stage index " + std::to_string(index));
+    eng::Prefs::setInt("InsectScene", index);
+    load("InsectScene");
+    const content::StageDef& stage = content_->stages[static_cast<size_t>(index)];
+    const eng::WaypointPath& path = *hub().levelManager->currentLevel.path;
+    auto boosters = eng::findObjectsOfType<VANTORIX::CharacterController3::PlayerSpeedBooster>();
+    auto gates = eng::findObjectsOfType<VANTORIX::CharacterController3::UpgradeCharacterOnGate>();
+    ASSERT_EQ(boosters.size(), stage.boosters.size());
+    ASSERT_EQ(gates.size(), stage.upgradeGates.size());
+    const size_t hurdles = eng::GameObject::findGameObjectsWithTag("Hurdles").size();
+    for (size_t i = 0; i < boosters.size(); ++i) {
+      eng::Vec3 want = path.pointAt(stage.boosters[i].at);
+      EXPECT_LT((boosters[i]->transform().position() - want).magnitude(), 1.0f);
+      // The live hurdles of this stage, not those of its template.
+      ASSERT_EQ(boosters[i]->hurdleObjects.levelhurdelObjects.size(), hurdles);
+      for (const auto& h : boosters[i]->hurdleObjects.levelhurdelObjects) EXPECT_TRUE(h && h->isLive());
+    }
+    for (auto* g : gates) EXPECT_TRUE(g->gate_Panel && g->gate_Panel->activeSelf());
+    EXPECT_TRUE(hub().characterController->playerBoostpar);
+    EXPECT_TRUE(hub().characterController->playerBoostpar_SpawnPoint);
+  }
+}
+
 TEST_F(MainSceneTest, LizardVariantMakesEveryLevelObjectHarmless) {
   load("LizardScene");
   EXPECT_EQ(eng::SceneManager::activeScene().name, "LizardScene");
@@ -147,6 +175,34 @@ TEST_F(MainSceneTest, LizardVariantMakesEveryLevelObjectHarmless) {
   }
   EXPECT_TRUE(eng::Resources::has("Lizard/" + content_->resourcePath + "0"));
   EXPECT_TRUE(eng::Resources::has(content_->resourcePath + "0"));
+}
+
+// Every load destroys the old scene and builds the new one; nothing may pile up across loads:
+// not objects (templates included), not routines, not subscriptions to class-wide events.
+TEST_F(MainSceneTest, ReloadsKeepObjectRoutineAndSubscriberCountsFlat) {
+  struct Counts {
+    size_t objects, routines, subscriptions, resources;
+  };
+  auto counts = [] {
+    return Counts{eng::engine().objectCount(), eng::engine().routineCount(), eng::detail::classWideLiveEntries(),
+                  eng::Resources::names().size()};
+  };
+  auto reload = [this](int i) { load(i % 4 == 3 ? "LizardScene" : "InsectScene"); };
+  for (int i = 0; i < 20; ++i) reload(i);  // warm-up
+  const Counts warm = counts();
+  // Stale subscriptions are dropped in batches, so what the events hold goes up and down; it must
+  // not climb.
+  size_t heldEarly = 0, heldLate = 0;
+  for (int i = 0; i < 300; ++i) {
+    reload(i);
+    (i < 100 ? heldEarly : heldLate) = std::max(i < 100 ? heldEarly : heldLate, eng::detail::classWideHeldEntries());
+  }
+  const Counts after = counts();
+  EXPECT_EQ(after.objects, warm.objects);
+  EXPECT_EQ(after.routines, warm.routines);
+  EXPECT_EQ(after.subscriptions, warm.subscriptions);
+  EXPECT_EQ(after.resources, warm.resources);
+  EXPECT_LE(heldLate, heldEarly);
 }
 
 }  // namespace

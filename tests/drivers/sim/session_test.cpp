@@ -3,11 +3,14 @@
 #include "drivers/sim/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "content/content_loader.h"
 #include "support/shipped_content.h"
@@ -22,7 +25,8 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     save_ = std::filesystem::temp_directory_path() /
-            ("insects_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+            ("insects_session_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     std::filesystem::remove(save_);
   }
   void TearDown() override {
@@ -160,7 +164,7 @@ TEST_F(SessionTest, ClosedAdvertsNeverPay) {
 }
 
 TEST_F(SessionTest, PicturesOnePerStage) {
-  auto dir = std::filesystem::temp_directory_path() / "insects_session_svg";
+  auto dir = std::filesystem::temp_directory_path() / ("insects_session_svg_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   SessionOptions o;
   o.stages = 2;
@@ -279,6 +283,26 @@ TEST_F(SessionTest, BonusIsPaidOnlyWhenTheRewardedVideoIsGranted) {
   };
   EXPECT_TRUE(bonus(true));
   EXPECT_FALSE(bonus(false));
+}
+
+TEST_F(SessionTest, StagePowerUpsAskForAVideoAndPayOnlyWhenItIsGranted) {
+  // The third stage has a speed booster, the second an upgrade gate: both lie across the lane.
+  auto run = [&](drivers::AdsPolicy ads) {
+    SessionOptions o;
+    o.stages = 3;
+    o.ads = ads;
+    std::string text;
+    play(o, &text);
+    EXPECT_NE(text.find("speed boost at 50.0: asks for a rewarded video"), std::string::npos) << text;
+    EXPECT_NE(text.find("upgrade gate at 58.0: asks for a rewarded video"), std::string::npos) << text;
+    return text;
+  };
+  const std::string earned = run(drivers::AdsPolicy::Earn);
+  EXPECT_NE(earned.find("speed boost granted by the reward: speed"), std::string::npos);
+  EXPECT_NE(earned.find("hurdles solid again"), std::string::npos);
+  EXPECT_NE(earned.find("upgrade gate granted by the reward: evolution"), std::string::npos);
+  const std::string closed = run(drivers::AdsPolicy::Close);
+  EXPECT_EQ(closed.find("granted by the reward"), std::string::npos) << closed;
 }
 
 TEST_F(SessionTest, SeedsGiveDifferentRunsOfTheSameStage) {
