@@ -19,7 +19,8 @@ constexpr float kArrived = 1e-4f;
 constexpr float kTurnMin = 1e-2f;
 constexpr float kSameDestination = 1e-4f;
 
-// Warnings, each once per agent until a plan comes out clean.
+// Warnings, each once per agent (until it is enabled again): a wanderer sent to random places
+// would otherwise repeat them, and the text is only made when it is going to be written.
 constexpr uint8_t kWarnStartOff = 1, kWarnEndOff = 2, kWarnCutOff = 4, kWarnNoPath = 8;
 // Without a mesh every agent would say the same: once until a mesh is baked.
 ClassWide<bool> warnedNoMesh(false);
@@ -80,14 +81,17 @@ float NavAgent::remainingDistance() const {
   return flatDistance(corners_[i], pos) + after_[i];
 }
 
-void NavAgent::onEnable() { warnedInactive_ = false; }
+void NavAgent::onEnable() {
+  warnedInactive_ = false;
+  warned_ = 0;
+}
 
 void NavAgent::onDisable() { resetPath(); }
 
-void NavAgent::warnOnce(uint8_t kind, const std::string& why) {
-  if (warned_ & kind) return;
+bool NavAgent::firstWarning(uint8_t kind) {
+  if (warned_ & kind) return false;
   warned_ |= kind;
-  Debug::logWarning("NavAgent on '" + name() + "': " + why);
+  return Debug::enabled();
 }
 
 void NavAgent::planStraight(Vec3 from) {
@@ -121,8 +125,9 @@ void NavAgent::plan() {
 
   const NavPathResult r = mesh->calculatePath(pos, destination_, std::span<Vec3>(corners_));
   if (r.status == NavPathStatus::Invalid) {
-    warnOnce(kWarnNoPath, "no path from " + fmt(pos) + " to " + fmt(destination_) +
-                              " on the navigation mesh (nothing of it near either end): the agent stands");
+    if (firstWarning(kWarnNoPath))
+      Debug::logWarning("NavAgent on '" + name() + "': no path from " + fmt(pos) + " to " + fmt(destination_) +
+                        " on the navigation mesh (nothing of it near either end): the agent stands");
     onMesh_ = true;
     status_ = NavPathStatus::Invalid;
     hasPath_ = false;
@@ -139,8 +144,9 @@ void NavAgent::plan() {
   surfaceY_ = r.start.y;
   if (r.startOffMesh) {
     // First onto the mesh: the nearest point of it becomes the first corner.
-    warnOnce(kWarnStartOff, "the agent at " + fmt(pos) + " is off the navigation mesh; it walks onto it at " +
-                                fmt(r.start));
+    if (firstWarning(kWarnStartOff))
+      Debug::logWarning("NavAgent on '" + name() + "': the agent at " + fmt(pos) +
+                        " is off the navigation mesh; it walks onto it at " + fmt(r.start));
     if (cornerCount_ == kMaxCorners) {
       --cornerCount_;
       truncated_ = true;
@@ -149,13 +155,16 @@ void NavAgent::plan() {
     corners_[0] = r.start;
     ++cornerCount_;
   }
-  if (r.endOffMesh)
-    warnOnce(kWarnEndOff, "the destination " + fmt(destination_) +
-                              " is off the navigation mesh; walking to the nearest reachable point " + fmt(r.end));
-  else if (r.status == NavPathStatus::Partial && !r.truncated)
-    warnOnce(kWarnCutOff, "the destination " + fmt(destination_) + " cannot be reached from " + fmt(pos) +
-                              "; walking to the nearest reachable point " + fmt(r.end));
-  if (r.status == NavPathStatus::Complete && !r.startOffMesh) warned_ = 0;
+  if (r.endOffMesh) {
+    if (firstWarning(kWarnEndOff))
+      Debug::logWarning("NavAgent on '" + name() + "': the destination " + fmt(destination_) +
+                        " is off the navigation mesh; walking to the nearest reachable point " + fmt(r.end));
+  } else if (r.status == NavPathStatus::Partial && !r.truncated) {
+    if (firstWarning(kWarnCutOff))
+      Debug::logWarning("NavAgent on '" + name() + "': the destination " + fmt(destination_) +
+                        " cannot be reached from " + fmt(pos) + "; walking to the nearest reachable point " +
+                        fmt(r.end));
+  }
 
   // Lengths from each corner to the end, for remainingDistance().
   float tail = truncated_ ? flatDistance(corners_[static_cast<size_t>(cornerCount_ - 1)], pathEnd_) : 0.0f;

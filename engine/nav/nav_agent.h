@@ -9,7 +9,7 @@
 //  On a mesh: the path is a list of corners (corners()); a destination off the mesh or cut off
 //  from the agent is replaced by the nearest reachable point (pathEnd(), pathStatus() Partial), an
 //  agent off the mesh first walks onto it, and with no way at all (Invalid) it stands; each with a
-//  warning naming why. Across the ground it follows the corners; its height follows the mesh's
+//  warning naming why (each kind once per agent until it is enabled again). Across the ground it follows the corners; its height follows the mesh's
 //  rises and falls, keeping whatever height above the mesh it stood at.
 //  Without a mesh (one warning until one is baked): the ground is the horizontal plane at the
 //  agent's own height, so destinations are taken at that height and it walks straight to them.
@@ -76,7 +76,7 @@ class NavAgent : public Behaviour {
  private:
   void plan();
   void planStraight(Vec3 from);
-  void warnOnce(uint8_t kind, const std::string& why);
+  bool firstWarning(uint8_t kind);
 
   Vec3 destination_{};
   Vec3 velocity_{};
