@@ -1,6 +1,7 @@
 #include "drivers/balance/report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -124,7 +125,7 @@ TEST(BalanceReport, RunsSurviveTheirTextForm) {
 }
 
 TEST(BalanceReport, WritesThePageAndPlotsWholeOrNotAtAll) {
-  const auto dir = std::filesystem::temp_directory_path() / "insects_balance_report_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("insects_balance_report_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::string error;
   ASSERT_TRUE(writeReport(summarise(sample(), "t"), dir, error)) << error;
