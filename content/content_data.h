@@ -103,6 +103,12 @@ struct RampDef {
   HurdleKind over = HurdleKind::Deadly;
 };
 
+// A power-up across the whole lane, paid by a rewarded video: a speed boost (its hurdles
+// passable for the boost) or an upgrade gate (one evolution level).
+struct PowerUpDef {
+  float at = 0;
+};
+
 // How the stage ends: the staircase, or a fight at `fightAt` against a boss or a larva catcher.
 enum class EndingKind { Staircase, Boss, Larvae };
 
@@ -116,6 +122,8 @@ struct StageDef {
   std::vector<HurdleDef> hurdles;
   std::vector<SkullDef> skulls;
   std::vector<RampDef> ramps;
+  std::vector<PowerUpDef> boosters;
+  std::vector<PowerUpDef> upgradeGates;
   EndingKind ending = EndingKind::Staircase;
   EndPointDef endPoint;  // the staircase (staircase endings only)
   float fightAt = 0;     // the fight point (fight endings only)
@@ -225,6 +233,15 @@ struct TrainDef {
   std::vector<TrainTrackDef> tracks;
 };
 
+// flags.json: the open-world area's flags and the hunted insects' arrow levels. Positions are
+// in the area's own ground plane ([x, z] from its centre).
+struct FlagsDef {
+  std::vector<int> arrowLevels;   // entry i: the evolution level at which hunted insect i is the arrow's target
+  std::vector<GroundPoint> flags;  // flag i belongs to hunted insect i
+  Colour freeColour{0.8f, 0.2f, 0.2f, 1};
+  Colour caughtColour{0.2f, 0.75f, 0.3f, 1};
+};
+
 struct Content {
   StartValues start;
   StoreData store;
@@ -235,6 +252,7 @@ struct Content {
   std::vector<StageDef> lizardStages;  // the lizard scene
   RaceDef race;
   TrainDef train;
+  FlagsDef flags;
 };
 
 // The stages a scene flavour plays.

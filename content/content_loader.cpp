@@ -271,8 +271,8 @@ void readEnding(const Node& s, StageDef& d, const StageContext& ctx) {
 }
 
 StageDef readStage(const Node& s, const Catalogues& catalogues, const std::string& catalogueFile) {
-  s.expectObject({"name", "path", "insects", "fruit", "gates", "hurdles", "skulls", "ramps", "endPoint", "fight",
-                  "fogColor", "sky"});
+  s.expectObject({"name", "path", "insects", "fruit", "gates", "hurdles", "skulls", "ramps", "boosters",
+                  "upgradeGates", "endPoint", "fight", "fogColor", "sky"});
   StageDef d;
   d.name = s.at("name").asString();
   d.path = readPath(s.at("path"));
@@ -309,6 +309,16 @@ StageDef readStage(const Node& s, const Catalogues& catalogues, const std::strin
       if (ramp.at + kRampGap > ctx.length) r.at("at").fail("the obstacle after this ramp would stand past the end of the path");
       d.ramps.push_back(ramp);
     }
+  // Power-ups are optional too.
+  auto readPowerUps = [&](const char* key, std::vector<PowerUpDef>& out) {
+    if (!s.has(key)) return;
+    for (const Node& p : s.at(key).items()) {
+      p.expectObject({"at"});
+      out.push_back(PowerUpDef{readAt(p.at("at"), ctx)});
+    }
+  };
+  readPowerUps("boosters", d.boosters);
+  readPowerUps("upgradeGates", d.upgradeGates);
   readEnding(s, d, ctx);
   d.fogColor = readColour(s.at("fogColor"));
   d.sky = s.at("sky").asString();
@@ -559,6 +569,36 @@ StoreData readStore(const Node& root) {
   return store;
 }
 
+// --- flags.json ------------------------------------------------------------------------------
+
+// The open-world area reaches this far from its centre along either axis.
+constexpr float kAreaReach = 200;
+
+FlagsDef readFlags(const Node& root) {
+  root.expectObject({"arrowLevels", "flags", "freeColour", "caughtColour"});
+  FlagsDef d;
+  for (const Node& l : root.at("arrowLevels").items()) {
+    const int level = l.asInt();
+    if (level < 1 || level > 35) l.fail("an evolution level lies between 1 and 35");
+    d.arrowLevels.push_back(level);
+  }
+  const Node flags = root.at("flags");
+  for (const Node& f : flags.items()) {
+    auto xz = f.items();
+    if (xz.size() != 2) f.fail("a flag stands at [x, z]");
+    GroundPoint p{xz[0].asFloat(), xz[1].asFloat()};
+    if (std::abs(p.x) > kAreaReach || std::abs(p.z) > kAreaReach) f.fail("lies outside the open-world area (-200 to 200)");
+    d.flags.push_back(p);
+  }
+  if (d.flags.empty()) flags.fail("the area needs at least one flag");
+  if (d.arrowLevels.size() > d.flags.size())
+    root.at("arrowLevels").fail("has " + std::to_string(d.arrowLevels.size()) + " levels for " +
+                                std::to_string(d.flags.size()) + " flags (one per hunted insect at most)");
+  d.freeColour = readColour(root.at("freeColour"));
+  d.caughtColour = readColour(root.at("caughtColour"));
+  return d;
+}
+
 LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_view origin) {
   auto display = [&](std::string_view name) {
     if (origin.empty()) return std::string(name);
@@ -584,6 +624,7 @@ LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_v
     c.race = readRace(Node(docs["race.json"], display("race.json")));
     c.store = readStore(Node(docs["store.json"], display("store.json")));
     c.train = readTrain(Node(docs["train.json"], display("train.json")));
+    c.flags = readFlags(Node(docs["flags.json"], display("flags.json")));
     result.content = std::move(c);
   } catch (const ContentError& e) {
     result.error = e.what();

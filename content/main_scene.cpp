@@ -4,9 +4,11 @@
 #include "content/builders/camera_builder.h"
 #include "content/builders/character_builder.h"
 #include "content/builders/economy_builder.h"
+#include "content/builders/flag_builder.h"
 #include "content/builders/flow_builder.h"
 #include "content/builders/interact_builder.h"
 #include "content/builders/loop_builder.h"
+#include "content/builders/powerup_builder.h"
 #include "content/builders/store_builder.h"
 
 namespace content {
@@ -15,9 +17,11 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
   static const std::vector<SceneBuilder> list = {
       builders::gameController,    builders::referenceHub, builders::sound,        builders::mediation,
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
-      builders::player,            builders::levelManager, builders::planetProgression, builders::stageProgressBar,
+      builders::player,            builders::boostEffect,  builders::levelManager, builders::planetProgression, builders::stageProgressBar,
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
+      // After the open world: its flags and the index of its hunted insects.
+      builders::flags,
   };
   return list;
 }
