@@ -184,16 +184,16 @@ TEST_F(SlowmoTest, TheTimeScaleComesBackWhenTheLevelEndsOrTheTogglerGoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!toggler) toggler = eng::GameObject::create("Slowmo")->addComponent<SlowmoToggler>();
-    toggler->Slowmo(true);
-    c.end(*toggler);
+    eng::Ref<SlowmoToggler> slow(eng::GameObject::create("Slowmo")->addComponent<SlowmoToggler>());
+    slow->Slowmo(true);
+    ASSERT_FLOAT_EQ(eng::Time::timeScale(), 0.25f);
+    c.end(*slow);
     frames(1);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
-    EXPECT_FALSE(toggler && toggler->slowing());
-    if (toggler->gameObject().isDestroying() || !toggler->gameObject().activeSelf()) {
-      if (!toggler->gameObject().isDestroying()) eng::destroy(&toggler->gameObject());
+    if (slow) {
+      EXPECT_FALSE(slow->slowing());
+      eng::destroy(&slow->gameObject());
       frames(1);
-      toggler = nullptr;
     }
   }
 }
