@@ -169,10 +169,12 @@ void buildEnemies(const StageProps& props, eng::Transform* root, const eng::Wayp
     const Colour skin = jumper ? Colour{0.2f, 0.15f, 0.25f, 1} : Colour{0.6f, 0.2f, 0.15f, 1};
     eng::GameObject* body = shape(*enemy, "Body", Shape::Capsule, {0.9f, 0.8f, 1.3f}, skin, {0, 0.45f, 0});
     body->addComponent<game::MeshFilter>()->mesh = jumper ? "Spider" : "Beetle";
-    body->addComponent<game::MeshRenderer>()->skinned = true;
+    auto* skinRenderer = body->addComponent<game::MeshRenderer>();
+    skinRenderer->skinned = true;
+    skinRenderer->material = {"EnemySkin", {skin.r, skin.g, skin.b, skin.a}};
     eng::GameObject* head = shape(*enemy, "Head", Shape::Sphere, {0.5f, 0.5f, 0.5f}, skin, {0, 0.7f, 0.6f});
     head->addComponent<game::MeshFilter>()->mesh = "Head";
-    head->addComponent<game::MeshRenderer>();
+    head->addComponent<game::MeshRenderer>()->material = {"EnemySkin", {skin.r, skin.g, skin.b, skin.a}};
     head->addComponent<game::LookToTarget>();
     enemy->addComponent<game::ConvertToSingleMesh>();
     // The claws rest low and rise toward the insect when it attacks (the attack pose).

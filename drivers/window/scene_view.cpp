@@ -22,6 +22,7 @@
 #include "game/fx/convert_to_single_mesh.h"
 #include "game/fx/line_renderer_controller.h"
 #include "game/interact/bullet_spawner.h"
+#include "game/fx/mesh_renderer.h"
 #include "game/interact/collectable.h"
 #include "game/interact/shoot_projectile.h"
 #include "game/interact/gate.h"
@@ -202,7 +203,9 @@ void SceneView::drawShape(const eng::GameObject& go, const content::ShapeVisual&
   const Vec3 pos = t.position();
   const Quat rot = t.rotation();
   const Vec3 scale = t.lossyScale();
-  const Color colour = colourOf(v.colour);
+  // A renderer's material (a flag's free or caught look) wins over the shape's own colour.
+  const auto* renderer = go.getComponent<game::MeshRenderer>();
+  const Color colour = renderer ? renderer->material.color : colourOf(v.colour);
   const Mat4 model = Mat4::trs(pos, rot, scale);
   const eng::Animator* anim = go.getComponent<eng::Animator>();
   const bool character = anim && anim->controller == kInsectController;
@@ -277,7 +280,6 @@ void SceneView::drawShape(const eng::GameObject& go, const content::ShapeVisual&
   if (isProp(go)) {
     // A part given the cube mesh is a plain box; a renderer with its shadow off casts none.
     const auto* filter = go.getComponent<game::MeshFilter>();
-    const auto* renderer = go.getComponent<game::MeshRenderer>();
     out.add(filter && filter->mesh == "Cube" ? MeshKind::Box : meshOf(v.shape), model, colour);
     if (!renderer || renderer->castShadows) shadow(scale.x * 0.5f);
     ++stats_.shapes;
