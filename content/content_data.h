@@ -230,6 +230,7 @@ struct TrainDef {
 // installation: the first level's three prompts are counters 0-2 (messages 0-2), the home
 // screen's upgrade lesson counter 4 (message 3), the second level's prompts 5 on (messages 4 on).
 enum class PromptKind { OnSameLevel = 1, OnGreaterLevel = 2, OnFruitEat = 3 };
+inline constexpr int kFirstLevelPromptCount = 3;
 
 struct TutorialPromptDef {
   int level = 1;

@@ -566,7 +566,7 @@ StoreData readStore(const Node& root) {
 constexpr int kPromptLevels = 2;
 // The first level's prompts come before the home screen's upgrade lesson, which opens once the
 // counter reads this.
-constexpr int kFirstLevelPrompts = 3;
+constexpr int kFirstLevelPrompts = kFirstLevelPromptCount;
 
 PromptKind readPromptKind(const Node& n) {
   const std::string t = n.asString();

@@ -58,6 +58,8 @@ void buildTutorialObjects(const Content& content, const SceneFlavour& flavour, i
     const std::string n = parts::twoDigits(++lesson);
     eng::GameObject* open = laneVolume("HoldToMove_" + n, parent(), path, h.at);
     auto* cage = open->addComponent<game::CageTutorial>();
+    // The first level's lesson is taught with its prompts, once per installation.
+    if (level == 1) cage->untilPrompt = kFirstLevelPromptCount;
     cage->cageTarget = spot("LessonTarget_" + n, parent(), path, h.targetAt, h.targetSide);
     // A ring on the ground around what the lesson looks at.
     eng::GameObject* marker = parts::node("LessonMarker_" + n, parent(), poseOnPath(path, h.targetAt, h.targetSide).position);

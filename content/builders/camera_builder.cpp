@@ -30,6 +30,8 @@ std::shared_ptr<cc::FollowAxis> runState() {
   s->lookOffset = {14.5f, 0, 0};
   s->posOffset = pivotFor({0, 4.5f, -7.5f}, s->lookOffset);
   s->axis = GameDevUtils::AxisMask::X | GameDevUtils::AxisMask::Z;
+  // Held tight on the lane: the insect keeps its place in the view whatever it does.
+  s->followSpeed = 60;
   s->transitions = {std::make_shared<cc::CameraTransition>(kRigEndState, 0.3f)};
   return s;
 }

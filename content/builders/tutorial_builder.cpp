@@ -1,5 +1,6 @@
 #include "content/builders/tutorial_builder.h"
 
+#include "content/scene_objects.h"
 #include "content/scene_parts.h"
 #include "engine/ui/ui.h"
 #include "game/flow/reference_manager.h"
@@ -64,7 +65,7 @@ void tutorial(SceneBuild& b) {
   message->gameObject().setActive(false);
   manager->messageText = message;
 
-  eng::Button* next = parts::button("TutorialContinueButton", canvas, {0.5f, 0.42f}, {520, 170}, "Continue");
+  eng::Button* next = parts::button(objects::kTutorialContinueButton, canvas, {0.5f, 0.42f}, {520, 170}, "Continue");
   next->onClick.addListener(manager, [manager] { manager->Restart(); });
   next->gameObject().setActive(false);
   manager->button = &next->gameObject();

@@ -99,7 +99,7 @@ bool TutorialPlayer::beforeFrame(Autopilot& pilot) {
     auto next = [&](Lesson p) {
       l.phase = p;
       l.since = now;
-      l.report = true;
+      l.reportIn = 3;
     };
     switch (l.phase) {
       case Lesson::Waiting:
@@ -112,7 +112,8 @@ bool TutorialPlayer::beforeFrame(Autopilot& pilot) {
         return false;
       case Lesson::LetGo:
         if (now - l.since < kLetGoSeconds) return false;
-        next(Lesson::Holding);  // the pilot's finger goes down this frame
+        pilot.holdFinger();
+        next(Lesson::Holding);
         break;
       case Lesson::Holding:
         if (running && now - l.since >= kFirstHoldSeconds) {
@@ -120,13 +121,21 @@ bool TutorialPlayer::beforeFrame(Autopilot& pilot) {
           next(Lesson::Lifted);
           return false;
         }
+        pilot.holdFinger();
         break;
       case Lesson::Lifted:
         if (now - l.since < kLiftSeconds) return false;
+        pilot.holdFinger();
         next(Lesson::HoldingOn);
         break;
       case Lesson::HoldingOn:
-        if (!running) next(Lesson::Done);
+        if (!running) {
+          // Off the lesson: the pilot's own hand again.
+          pilot.liftFinger();
+          next(Lesson::Done);
+          return false;
+        }
+        pilot.holdFinger();
         break;
       case Lesson::Done:
         break;
@@ -137,8 +146,7 @@ bool TutorialPlayer::beforeFrame(Autopilot& pilot) {
 
 void TutorialPlayer::watchLessons() {
   for (LessonRun& l : lessons_) {
-    if (!l.report) continue;
-    l.report = false;
+    if (l.reportIn == 0 || --l.reportIn > 0) continue;
     char buf[128];
     const double speed = insectSpeed();
     switch (l.phase) {

@@ -50,7 +50,7 @@ class TutorialPlayer {
     eng::Ref<game::CageTutorial> cage;
     Lesson phase = Lesson::Waiting;
     double since = 0;
-    bool report = false;  // write the insect's speed after this frame
+    int reportIn = 0;  // frames until the insect's speed is written (the finger lands a frame or two late)
   };
   void watchCamera();
   void watchPrompt();

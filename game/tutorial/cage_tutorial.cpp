@@ -9,6 +9,7 @@
 #include "game/economy/upgarde_manager.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/tutorial/tutorial_manager.h"
 
 namespace game {
 namespace {
@@ -50,6 +51,7 @@ void CageTutorial::setSpeed(float speed) {
 
 void CageTutorial::onTriggerEnter(eng::Collider& other) {
   if (!other.compareTag("Player")) return;
+  if (untilPrompt >= 0 && TutorialManager::Id() >= untilPrompt) return;
   setSpeed(0);
   if (eng::GameObject* panel = lessonPanel(levelNo())) panel->setActive(true);
   if (eng::GameObject* o = obj.get()) o->setActive(true);

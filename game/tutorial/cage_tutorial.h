@@ -22,6 +22,9 @@ class CageTutorial final : public eng::Behaviour {
   eng::Ref<eng::Transform> cageTarget;
   eng::Ref<eng::GameObject> obj;  // shown with the lesson
   bool iscage = false;
+  // Once the saved prompt counter has reached this, the lesson was taught: it stays silent
+  // (a level played again). -1: every time.
+  int untilPrompt = -1;
 
   void onTriggerEnter(eng::Collider& other) override;
   void update() override;
