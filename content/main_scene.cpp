@@ -7,6 +7,7 @@
 #include "content/builders/flow_builder.h"
 #include "content/builders/interact_builder.h"
 #include "content/builders/loop_builder.h"
+#include "content/builders/powerup_builder.h"
 #include "content/builders/store_builder.h"
 #include "content/builders/tutorial_builder.h"
 
@@ -16,8 +17,8 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
   static const std::vector<SceneBuilder> list = {
       builders::gameController,    builders::referenceHub, builders::sound,        builders::mediation,
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
-      builders::tutorial,          builders::player,       builders::cameraRig,    builders::levelManager,
-      builders::planetProgression, builders::stageProgressBar,
+      builders::tutorial,          builders::player,       builders::boostEffect,  builders::cameraRig,
+      builders::levelManager,      builders::planetProgression, builders::stageProgressBar,
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::tutorialPanels,
       builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
