@@ -263,6 +263,15 @@ struct TutorialData {
   std::vector<HoldToMoveDef> holdToMove;
 };
 
+// flags.json: the open-world area's flags and the hunted insects' arrow levels. Positions are
+// in the area's own ground plane ([x, z] from its centre).
+struct FlagsDef {
+  std::vector<int> arrowLevels;   // entry i: the evolution level at which hunted insect i is the arrow's target
+  std::vector<GroundPoint> flags;  // flag i belongs to hunted insect i
+  Colour freeColour{0.8f, 0.2f, 0.2f, 1};
+  Colour caughtColour{0.2f, 0.75f, 0.3f, 1};
+};
+
 struct Content {
   StartValues start;
   TutorialData tutorial;
@@ -274,6 +283,7 @@ struct Content {
   std::vector<StageDef> lizardStages;  // the lizard scene
   RaceDef race;
   TrainDef train;
+  FlagsDef flags;
 };
 
 // The stages a scene flavour plays.
