@@ -597,6 +597,8 @@ FlagsDef readFlags(const Node& root) {
   d.freeColour = readColour(root.at("freeColour"));
   d.caughtColour = readColour(root.at("caughtColour"));
   return d;
+}
+
 // --- tutorial.json ---------------------------------------------------------------------------
 
 // The prompts show only in the first two levels; a trigger anywhere else would stop the insect
