@@ -286,6 +286,13 @@ void Autopilot::liftFinger() {
   fingerDown_ = false;
 }
 
+void Autopilot::holdFinger() {
+  if (fingerDown_) return;
+  eng::Input::scripted().press(
+      {static_cast<float>(eng::Input::screenWidth()) * 0.5f, static_cast<float>(eng::Input::screenHeight()) * 0.3f});
+  fingerDown_ = true;
+}
+
 void Autopilot::steer() {
   if (style_ == PilotStyle::Idle || !character_ || !mover_ || !input_) return;
   const float width = static_cast<float>(eng::Input::screenWidth());

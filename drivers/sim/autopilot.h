@@ -58,6 +58,8 @@ class Autopilot {
   void steer();
   // Lifts the finger if it is down (queued for the next frame).
   void liftFinger();
+  // Puts the finger down in the middle of the lane if it is up (an idle pilot too).
+  void holdFinger();
   // In a fight: taps to shoot while a boss stands, waits while the larvae are caught. True
   // while the insect is fighting.
   bool fight();
