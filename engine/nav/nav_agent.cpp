@@ -18,6 +18,7 @@ float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 constexpr float kArrived = 1e-4f;
 constexpr float kTurnMin = 1e-2f;
 constexpr float kSameDestination = 1e-4f;
+constexpr float kDisplaced = 1e-2f;  // moved by someone else farther than this: plan again
 
 // Warnings, each once per agent (until it is enabled again): a wanderer sent to random places
 // would otherwise repeat them, and the text is only made when it is going to be written.
@@ -178,7 +179,7 @@ void NavAgent::update() {
   if (hasPath_ && !pending_) {
     // Stale plans: another mesh, moved by someone else, or the end of a part of a long path.
     const bool otherMesh = planGeneration_ != NavMeshSurface::generation();
-    const bool moved = onMesh_ && flatDistance(transform().position(), lastPos_) > kSameDestination * 100;
+    const bool moved = onMesh_ && flatDistance(transform().position(), lastPos_) > kDisplaced;
     const bool partDone = truncated_ && cornerIndex_ >= cornerCount_;
     if (otherMesh || moved || partDone) pending_ = true;
   }

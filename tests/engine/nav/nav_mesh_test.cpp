@@ -385,9 +385,35 @@ TEST_F(NavMeshTest, ASceneBakesItsSurfaceAtStartBeforeAgentsWalk) {
   EXPECT_GE(a->corners().size(), 2u);
   EXPECT_TRUE(logLines.empty());
 
-  // Disabling the surface takes its mesh out of use until it is back.
-  NavMeshSurface::current()->setEnabled(false);
+  // Disabling the surface takes its mesh out of use until it is back; the agent notices.
+  NavMeshSurface* s = NavMeshSurface::current();
+  s->setEnabled(false);
   EXPECT_EQ(NavMeshSurface::current(), nullptr);
+  engine().step(kDt);
+  EXPECT_FALSE(a->onNavMesh());
+  s->setEnabled(true);
+  EXPECT_EQ(NavMeshSurface::current(), s);
+  engine().step(kDt);
+  EXPECT_TRUE(a->onNavMesh());
+}
+
+TEST_F(NavMeshTest, ACopiedSurfaceTakesTheSettingsAndBakesItsOwnMesh) {
+  wall({0, 1, 0}, {10, 2, 1});
+  auto* original = GameObject::createTemplate("Field");
+  auto* settings = original->addComponent<NavMeshSurface>();
+  settings->size = {16, 4, 16};
+  settings->agentRadius = 0.3f;
+  settings->cellSize = 0.15f;
+  auto* copy = GameObject::instantiate(*original)->getComponent<NavMeshSurface>();
+  EXPECT_FALSE(copy->hasMesh()) << "baked at its start";
+  engine().step(kDt);
+  ASSERT_TRUE(copy->hasMesh());
+  EXPECT_EQ(NavMeshSurface::current(), copy);
+  EXPECT_EQ(copy->size, (Vec3{16, 4, 16}));
+  EXPECT_FLOAT_EQ(copy->agentRadius, 0.3f);
+  EXPECT_FLOAT_EQ(copy->offMeshTolerance(), 0.3f + 3 * 0.15f);
+  EXPECT_EQ(copy->obstacleCount(), 1);
+  EXPECT_FALSE(settings->hasMesh()) << "a template runs no hooks";
 }
 
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointWithinReach) {
