@@ -46,6 +46,7 @@ inline constexpr const char* kNextLizardButton = "NextLizardButton";
 inline constexpr const char* kOpenWorldCompletePanel = "OpenWorldCompletePanel";
 inline constexpr const char* kOpenWorldNextButton = "OpenWorldNextButton";
 inline constexpr const char* kExitPanel = "ExitPanel";
+inline constexpr const char* kTutorialContinueButton = "TutorialContinueButton";
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kPlayerCarrier = "PlayerCarrier";
 
