@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "game/character/character_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/pref_keys.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ void BM_SessionRunningStageFrame(benchmark::State& state) {
   }
   eng::engine().reset();
   eng::Prefs::store().clear();
+  // A returning player: the first level's prompts, which wait for a person, are behind it.
+  eng::Prefs::setInt(game::PrefKeys::Id, 6);
+  eng::Prefs::setInt(game::PrefKeys::Tutorial, 1);
   eng::Input::scripted().clear();
   content::registerScenes(std::make_shared<content::Content>(*c));
   eng::SceneManager::loadSceneNow("InsectScene");

@@ -1,5 +1,6 @@
 #include "engine/core/component.h"
 
+
 #include "engine/core/engine.h"
 
 namespace eng {
@@ -58,6 +59,52 @@ void setWait(RoutineState* s, WaitKind kind, double target, std::function<bool()
   engine().setWait(s, kind, target, std::move(cond));
 }
 RoutineHandle startOn(ObjectId owner, Routine r) { return engine().startRoutineOn(owner, std::move(r)); }
+
+namespace {
+// Frames up to 2 KiB in 64-byte classes; larger ones (rare) and sanitized builds use the heap
+// directly, so the address sanitizer still sees every frame's life.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 32;
+struct FreeFrame {
+  FreeFrame* next;
+};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+// The engine runs on one thread. Never destroyed: routines still alive at exit give their frames
+// back after every static has gone.
+struct FramePool {
+  FreeFrame* free[kFrameClasses] = {};
+};
+FramePool& pool() {
+  static FramePool* p = new FramePool;
+  return *p;
+}
+std::size_t frameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
+}  // namespace
+
+void* allocateFrame(std::size_t size) {
+  const std::size_t c = frameClass(size);
+  if (!kPoolFrames || c == 0 || c > kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = pool().free[c - 1]) {
+    pool().free[c - 1] = f->next;
+    return f;
+  }
+  return ::operator new(c * kFrameClass);
+}
+
+void releaseFrame(void* frame, std::size_t size) noexcept {
+  const std::size_t c = frameClass(size);
+  if (!kPoolFrames || c == 0 || c > kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = pool().free[c - 1];
+  pool().free[c - 1] = f;
+}
 }  // namespace detail
 
 }  // namespace eng

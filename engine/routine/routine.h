@@ -12,6 +12,7 @@
 //   co_await childRoutine();                starts the child on the same owner, waits for its end
 // Routine functions should take their parameters by value: the frame outlives the caller.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -52,6 +53,11 @@ struct RoutineState {
   bool stopRequested = false;
 };
 
+// Routine frames come from size-classed free lists, so a routine started in the middle of play
+// reuses the memory of one that ended instead of reaching the heap.
+void* allocateFrame(std::size_t size);
+void releaseFrame(void* frame, std::size_t size) noexcept;
+
 // Called by the awaiters: records what the current routine waits for.
 void setWait(RoutineState* s, WaitKind kind, double target = 0, std::function<bool()> cond = {});
 RoutineHandle startOn(ObjectId owner, Routine r);
@@ -62,6 +68,8 @@ class Routine {
  public:
   struct promise_type {
     detail::RoutineState* state = nullptr;
+    static void* operator new(std::size_t size) { return detail::allocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::releaseFrame(frame, size); }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
