@@ -7,6 +7,7 @@
 #include "content/builders/flow_builder.h"
 #include "content/builders/interact_builder.h"
 #include "content/builders/loop_builder.h"
+#include "content/builders/openworld_builder.h"
 #include "content/builders/store_builder.h"
 
 namespace content {
@@ -18,6 +19,7 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::player,            builders::levelManager, builders::planetProgression, builders::stageProgressBar,
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
+      builders::openWorld,
   };
   return list;
 }
