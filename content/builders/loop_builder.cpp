@@ -132,12 +132,13 @@ void levelEndButtons(SceneBuild& b) {
     }
   fail->claimbutton = u.reviveButton;
 
-  // The new insect's panel goes on to the next level.
+  // The new insect's panel stands in for the next button once, so it leads on the same way: to the
+  // race after every third level, to the open world otherwise.
   if (eng::GameObject* insect = ui->newInsectPanel.get()) {
     auto* load = insect->addComponent<game::SceneLoad>();
     eng::Button* go = parts::button(objects::kNewInsectContinue, &insect->transform(), {0.5f, 0.25f}, {600, 180},
                                     "Continue");
-    go->onClick.addListener(load, [load] { load->ReloadScene(); });
+    go->onClick.addListener(load, [load] { load->OpenWorldScenarioStart(); });
     load->nextbutton = go;
   }
 

@@ -129,7 +129,14 @@ TEST(Cli, DamagedContentFileStopsWithItsNameAndPlace) {
 namespace {
 TEST(Cli, PlayWithoutATerminalSaysSoAndLoadsNothing) {
   if (::isatty(0)) GTEST_SKIP() << "standard input is a terminal here";
+  // With a display named, play opens a window instead: this is the terminal's path.
+  std::vector<std::pair<const char*, std::string>> kept;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name)) kept.emplace_back(name, v);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
   CliRun r = cli({"play"});
+  for (const auto& [name, value] : kept) setenv(name, value.c_str(), 1);
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
 }

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "content/content_loader.h"
 #include "support/shipped_content.h"
 #include "engine/engine.h"
@@ -22,7 +24,8 @@ class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     save_ = std::filesystem::temp_directory_path() /
-            ("insects_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+            ("insects_session_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     std::filesystem::remove(save_);
   }
   void TearDown() override {
@@ -161,7 +164,7 @@ TEST_F(SessionTest, ClosedAdvertsNeverPay) {
 }
 
 TEST_F(SessionTest, PicturesOnePerStage) {
-  auto dir = std::filesystem::temp_directory_path() / "insects_session_svg";
+  auto dir = std::filesystem::temp_directory_path() / ("insects_session_svg_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   SessionOptions o;
   o.stages = 2;
