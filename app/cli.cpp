@@ -104,6 +104,16 @@ void printContentSummary(const content::Content& c, std::ostream& out) {
   }
 }
 
+// Digits only (a sign allowed): CLI11's range check alone calls "abc" out of range.
+const CLI::Validator kWholeNumber(
+    [](std::string& text) {
+      size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+      bool digits = i < text.size();
+      for (; i < text.size(); ++i) digits = digits && text[i] >= '0' && text[i] <= '9';
+      return digits ? std::string() : text + " is not a number";
+    },
+    "NUMBER");
+
 // A display to open a window on is named in the environment (checked before touching SDL).
 bool displayNamed() {
   const char* x = std::getenv("DISPLAY");
@@ -134,10 +144,13 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   std::string save, svg, pilot = "good", spend = "none", ads = "close";
 
   CLI::App* sim = app.add_subcommand("sim", "Play stages headless with the autopilot and print the transcript");
-  sim->add_option("--stages", opts.stages, "Number of stages to play")->check(CLI::Range(1, 100000))
+  sim->add_option("--stages", opts.stages, "Number of stages to play")
+      ->check(kWholeNumber)
+      ->check(CLI::Range(1, 100000))
       ->capture_default_str();
   sim->add_option("--save", save, "Save file to start from and leave behind (default: a fresh save in memory)");
   sim->add_option("--seed", opts.seed, "Seed of the game's random generator and of the pilot's habits")
+      ->check(kWholeNumber)
       ->capture_default_str();
   sim->add_flag("--quiet", opts.quiet, "Print only the summary table");
   sim->add_option("--svg", svg, "Write one top-down picture per stage into this directory");
@@ -243,11 +256,31 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   CLI::App* check = app.add_subcommand("check", "Load the content files and summarise them");
   check->add_option("--data", dataDir, "Directory of the content files (default: the built-in ones)");
 
+  // CLI11 would answer "A subcommand is required" for a word it does not know.
+  if (argc > 1 && argv[1][0] != '-') {
+    try {
+      (void)app.get_subcommand(argv[1]);
+    } catch (const CLI::OptionNotFound&) {
+      err << "insects: unknown command \"" << argv[1] << "\" (commands: sim, play, check; see insects --help)\n";
+      return kUsageError;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? 0 : kUsageError;
   }
+
+  // An empty name would play on a save kept nowhere and say nothing of it.
+  for (CLI::App* c : {sim, play}) {
+    const std::string& name = c == sim ? save : playSave;
+    if (*c && c->count("--save") > 0 && name.empty()) {
+      err << "insects " << c->get_name()
+          << ": --save needs a file name (leave it out to play on a fresh save kept in memory)\n";
+      return kUsageError;
+    }
+  }
+
 
   int width = 0, height = 0;
   if ((*play && !parseSize(playSize, width, height)) || (*shot && !parseSize(shotSize, width, height))) {

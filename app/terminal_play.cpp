@@ -1,5 +1,7 @@
 #include "app/terminal_play.h"
 
+#include "drivers/startup.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -139,8 +141,10 @@ int runTerminalPlay(const content::Content& content, const drivers::play::PlayOp
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
     }
   }
-  if (!loop.save()) {
-    err << "insects: the save file " << options.saveFile.string() << " could not be written\n";
+  std::string why;
+  drivers::reportSaveWarnings(err);
+  if (!drivers::saveGame(why)) {
+    err << "insects: " << why << '\n';
     return 3;
   }
   return 0;

@@ -75,7 +75,7 @@ Colour readColour(const Node& n) {
   if (s[0] != '#') bad();
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-    int v = 0;
+    unsigned v = 0;  // unsigned, so a sign is not a digit
     auto [end, ec] = std::from_chars(s.data() + 1 + i * 2, s.data() + 3 + i * 2, v, 16);
     if (ec != std::errc{} || end != s.data() + 3 + i * 2) bad();
     c[i] = static_cast<float>(v) / 255.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace content {
 namespace {
@@ -32,31 +33,107 @@ std::string escapeKey(std::string_view key) {
   return out;
 }
 
+// "line L, column C" of the byte at offset `at`.
+std::string lineColumn(std::string_view text, size_t at) {
+  at = std::min(at, text.size());
+  int line = 1, column = 1;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Offset of the bracket that opens a level deeper than kMaxNesting, if one does. Brackets inside
+// strings do not count; the text need not be valid JSON (the parser judges that afterwards).
+std::optional<size_t> tooDeepAt(std::string_view text) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
+// Builds the document through the library's own tree builder, but keeps a failure's position and
+// reason instead of letting the builder throw: a number too large for a double comes back as a
+// range error that would otherwise escape as a different exception type.
+class TreeReader {
+ public:
+  explicit TreeReader(nlohmann::json& root) : tree_(root, false) {}
+  bool null() { return tree_.null(); }
+  bool boolean(bool v) { return tree_.boolean(v); }
+  bool number_integer(nlohmann::json::number_integer_t v) { return tree_.number_integer(v); }
+  bool number_unsigned(nlohmann::json::number_unsigned_t v) { return tree_.number_unsigned(v); }
+  bool number_float(nlohmann::json::number_float_t v, const std::string& s) { return tree_.number_float(v, s); }
+  bool string(std::string& v) { return tree_.string(v); }
+  bool binary(nlohmann::json::binary_t& v) { return tree_.binary(v); }
+  bool start_object(size_t n) { return tree_.start_object(n); }
+  bool key(std::string& k) { return tree_.key(k); }
+  bool end_object() { return tree_.end_object(); }
+  bool start_array(size_t n) { return tree_.start_array(n); }
+  bool end_array() { return tree_.end_array(); }
+  bool parse_error(size_t position, const std::string& lastToken, const nlohmann::detail::exception& e) {
+    position_ = position;
+    std::string what = e.what();
+    if (e.id == 406) {
+      // Point at the number itself rather than past it.
+      position_ = position >= lastToken.size() ? position - lastToken.size() + 1 : 0;
+      reason_ = "the number " + lastToken + " is out of range";
+    } else {
+      // The library's text reads "[json.exception.parse_error.101] parse error at line..."; keep the
+      // part after the last ": ", which says what was wrong.
+      auto cut = what.rfind(": ");
+      reason_ = "not valid JSON (" + (cut == std::string::npos ? what : what.substr(cut + 2)) + ")";
+    }
+    return false;
+  }
+
+  [[nodiscard]] size_t position() const { return position_; }
+  [[nodiscard]] const std::string& reason() const { return reason_; }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<nlohmann::json> tree_;
+  size_t position_ = 0;
+  std::string reason_;
+};
+
 }  // namespace
 
 nlohmann::json parseJson(std::string_view file, std::string_view text) {
+  if (auto at = tooDeepAt(text))
+    throw ContentError(std::string(file) + ": " + lineColumn(text, *at) + ": nested more than " +
+                       std::to_string(kMaxNesting) + " levels deep");
+  nlohmann::json root;
+  TreeReader reader(root);
+  bool parsed = false;
+  std::string reason = "not valid JSON";
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.byte is 1-based and points just past the offending character.
-    size_t at = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
-    int line = 1, column = 1;
-    for (size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line..."; keep
-    // the part after the last ": " which says what was wrong.
-    auto cut = what.rfind(": ");
-    std::string reason = cut == std::string::npos ? what : what.substr(cut + 2);
-    throw ContentError(std::string(file) + ": line " + std::to_string(line) + ", column " +
-                       std::to_string(column) + ": not valid JSON (" + reason + ")");
+    parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+    reason = reader.reason().empty() ? reason : reader.reason();
+  } catch (const nlohmann::json::exception& e) {
+    reason = std::string("not valid JSON (") + e.what() + ")";
   }
+  if (!parsed) {
+    // The position is 1-based and points just past the offending character.
+    size_t at = reader.position() == 0 ? 0 : reader.position() - 1;
+    throw ContentError(std::string(file) + ": " + lineColumn(text, at) + ": " + reason);
+  }
+  return root;
 }
 
 Node::Node(const nlohmann::json& value, std::string file, std::string place)

@@ -17,7 +17,12 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses `text` as the file `file`. A syntax error names the line and column.
+// Deeper nesting than any content file needs is refused before parsing, so no later walk of the
+// document can run out of stack.
+inline constexpr size_t kMaxNesting = 64;
+
+// Parses `text` as the file `file`. A syntax error, a number out of range or nesting past
+// kMaxNesting names the line and column.
 [[nodiscard]] nlohmann::json parseJson(std::string_view file, std::string_view text);
 
 class Node {

@@ -1,6 +1,7 @@
 #include "content/scene_parts.h"
 
 #include "engine/physics/physics.h"
+#include "engine/resources/resources.h"
 
 namespace content::parts {
 
@@ -9,6 +10,18 @@ eng::GameObject* node(const std::string& name, eng::Transform* parent, eng::Vec3
   eng::GameObject* go = eng::GameObject::create(name, parent);
   go->transform().setLocalPosition(localPosition);
   return go;
+}
+
+eng::GameObject* sharedTemplate(const std::string& name, std::function<void(eng::GameObject&)> build) {
+  const std::string resource = "SceneTemplates/" + name;
+  if (!eng::Resources::has(resource)) {
+    eng::Resources::registerBuilder(resource, [name, build = std::move(build)] {
+      eng::GameObject* t = eng::GameObject::createTemplate(name);
+      build(*t);
+      return t;
+    });
+  }
+  return eng::Resources::load(resource);
 }
 
 eng::GameObject* uiObject(const std::string& name, eng::Transform* parent, eng::Vec2 anchorMin, eng::Vec2 anchorMax,

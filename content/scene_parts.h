@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the objects a designer places again and again: named nodes, UI panels,
 // labels, buttons and fill bars, and the trigger volumes of level objects.
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -17,6 +18,11 @@ using game::twoDigits;
 
 // A named object under `parent` at a local position.
 eng::GameObject* node(const std::string& name, eng::Transform* parent, eng::Vec3 localPosition = {});
+
+// A template that every load of a scene shares: built by `build` on the first load and kept (as a
+// named resource) for the later ones. Templates live outside every scene, so one built per load
+// would never go. `build` must not hold on to anything of the scene being built.
+eng::GameObject* sharedTemplate(const std::string& name, std::function<void(eng::GameObject&)> build);
 
 // A UI object with a rectangle. `anchorMin`/`anchorMax` in the parent's rectangle (0..1); the
 // size and position are in canvas units.

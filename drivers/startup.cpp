@@ -12,6 +12,9 @@
 namespace drivers {
 namespace {
 
+// Read warnings already written out by reportSaveWarnings.
+size_t warningsReported = 0;
+
 bool openSave(const std::filesystem::path& saveFile, std::string& error) {
   if (saveFile.empty()) {
     eng::Prefs::store().clear();
@@ -29,6 +32,12 @@ bool openSave(const std::filesystem::path& saveFile, std::string& error) {
     }
     std::cerr << "warning: " << what << "; starting from a fresh save\n";
   }
+  for (const auto& w : eng::Prefs::store().loadWarnings()) std::cerr << "warning: " << w << '\n';
+  std::string why;
+  if (!eng::Prefs::store().checkWritable(why)) {
+    error = "the save file " + saveFile.string() + " cannot be written: " + why;
+    return false;
+  }
   return true;
 }
 
@@ -37,6 +46,7 @@ bool openSave(const std::filesystem::path& saveFile, std::string& error) {
 bool startGame(const std::shared_ptr<const content::Content>& content, const StartOptions& options,
                std::string& error, const std::function<void()>& beforeLoad) {
   eng::engine().reset();
+  warningsReported = 0;
   configureSimulatedAds(options.ads);
   eng::Random::seed(options.seed);
   if (!openSave(options.saveFile, error)) return false;
@@ -49,6 +59,18 @@ bool startGame(const std::shared_ptr<const content::Content>& content, const Sta
   if (beforeLoad) beforeLoad();
   eng::SceneManager::loadSceneNow(options.scene);
   return true;
+}
+
+bool saveGame(std::string& error) {
+  if (eng::Prefs::save()) return true;
+  const auto& why = eng::Prefs::store().saveError();
+  error = why ? *why : "the save file " + eng::Prefs::store().path().string() + " could not be written";
+  return false;
+}
+
+void reportSaveWarnings(std::ostream& err) {
+  const auto& warnings = eng::Prefs::store().readWarnings();
+  for (; warningsReported < warnings.size(); ++warningsReported) err << "warning: " << warnings[warningsReported] << '\n';
 }
 
 }  // namespace drivers

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "content/content_data.h"
@@ -24,7 +25,17 @@ struct StartOptions {
 // `beforeLoad` runs once everything is ready, just before the scene loads (a driver writes its
 // header there). A damaged save that was moved aside is reported on stderr and the game starts
 // from defaults.
+// The save file is checked before anything plays: a file that cannot be written stops the start
+// with the system's reason. What the store found worth a word (a key listed twice) goes to stderr.
 bool startGame(const std::shared_ptr<const content::Content>& content, const StartOptions& options,
                std::string& error, const std::function<void()>& beforeLoad = {});
+
+// Saves now. False with `error` naming the file and the system's reason ("No space left on
+// device"), which the store keeps whatever the game has done with its debug log.
+bool saveGame(std::string& error);
+
+// Writes to `err` each saved value read out of range since start-up that has not been written
+// there yet ("warning: saved value ..."), so the person hears of it even with the log off.
+void reportSaveWarnings(std::ostream& err);
 
 }  // namespace drivers

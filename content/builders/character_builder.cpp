@@ -81,31 +81,31 @@ void player(SceneBuild& b) {
   auto swerve = std::make_shared<VANTORIX::CharacterController3::SwerveBehavior>();
   swerve->moveSpeed = content.start.swerveSpeed;
   auto fight = std::make_shared<VANTORIX::CharacterController3::FightBehaviour>();
-  eng::GameObject* bullet = eng::GameObject::createTemplate("Bullet");
-  bullet->transform().setLocalScale({0.3f, 0.3f, 0.3f});
-  bullet->addComponent<ShapeVisual>()->shape = Shape::Sphere;
-  // The boss counts what reaches it by this tag; the body lets the flying shot meet it.
-  bullet->setTag("Bullet");
-  parts::sphereTrigger(*bullet, 1.0f);
-  auto* shotBody = bullet->addComponent<eng::Rigidbody>();
-  shotBody->isKinematic = true;
-  shotBody->useGravity = false;
-  fight->prefeb = bullet;
+  fight->prefeb = parts::sharedTemplate("Bullet", [](eng::GameObject& bullet) {
+    bullet.transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    bullet.addComponent<ShapeVisual>()->shape = Shape::Sphere;
+    // The boss counts what reaches it by this tag; the body lets the flying shot meet it.
+    bullet.setTag("Bullet");
+    parts::sphereTrigger(bullet, 1.0f);
+    auto* shotBody = bullet.addComponent<eng::Rigidbody>();
+    shotBody->isKinematic = true;
+    shotBody->useGravity = false;
+  });
   auto jump = std::make_shared<VANTORIX::CharacterController3::JumpBehaviour>();
   jump->jumpPower = 2.5f;
   jump->jumpDelay = 0.8f;
   jump->animationCurve = [](float t) { return 4 * t * (1 - t); };
   cc->behaviours = {swerve, fight, jump};
   // The larva the fight encounter rings the insect with.
-  eng::GameObject* larva = eng::GameObject::createTemplate("Larva");
-  larva->addComponent<VANTORIX::InteractSyetem::Lawra>();
-  parts::sphereTrigger(*larva, 0.4f, {0, 0.4f, 0});
-  eng::GameObject* larvaBody = parts::node("Body", &larva->transform(), {0, 0.3f, 0});
-  larvaBody->transform().setLocalScale({0.6f, 0.6f, 0.6f});
-  auto* larvaLook = larvaBody->addComponent<ShapeVisual>();
-  larvaLook->shape = Shape::Capsule;
-  larvaLook->colour = Colour{0.9f, 0.85f, 0.6f, 1};
-  cc->larwaPrefeb = larva;
+  cc->larwaPrefeb = parts::sharedTemplate("Larva", [](eng::GameObject& larva) {
+    larva.addComponent<VANTORIX::InteractSyetem::Lawra>();
+    parts::sphereTrigger(larva, 0.4f, {0, 0.4f, 0});
+    eng::GameObject* larvaBody = parts::node("Body", &larva.transform(), {0, 0.3f, 0});
+    larvaBody->transform().setLocalScale({0.6f, 0.6f, 0.6f});
+    auto* larvaLook = larvaBody->addComponent<ShapeVisual>();
+    larvaLook->shape = Shape::Capsule;
+    larvaLook->colour = Colour{0.9f, 0.85f, 0.6f, 1};
+  });
   cc->splineMove = mover;
   cc->virtualCamera = b.followCamera;
   cc->cameraAnimator = b.cameraRigAnimator;

@@ -1,5 +1,6 @@
 #include "content/builders/economy_builder.h"
 
+#include "content/scene_parts.h"
 #include "engine/camera/camera.h"
 #include "engine/ui/ui.h"
 #include "game/economy/coins_manager.h"
@@ -17,9 +18,10 @@ void upgrades(SceneBuild& b) {
 
 void wallet(SceneBuild& b) {
   const UiParts& ui = b.ui;
-  auto* coinTemplate = eng::GameObject::createTemplate("AnimatedCoin");
-  coinTemplate->addComponent<eng::UIRect>()->sizeDelta = {60, 60};
-  coinTemplate->addComponent<eng::Image>()->raycastTarget = false;
+  eng::GameObject* coinTemplate = parts::sharedTemplate("AnimatedCoin", [](eng::GameObject& coin) {
+    coin.addComponent<eng::UIRect>()->sizeDelta = {60, 60};
+    coin.addComponent<eng::Image>()->raycastTarget = false;
+  });
   auto* wallet = eng::GameObject::create("CoinsManager")->addComponent<game::CoinsManager>();
   wallet->coinUIText = ui.gameplayCoins;
   wallet->coinUITextHome = ui.homeCoins;

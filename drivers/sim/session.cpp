@@ -18,6 +18,7 @@
 #include "drivers/sim/svg_writer.h"
 #include "drivers/simulated_ads.h"
 #include "drivers/startup.h"
+#include "drivers/whole_file.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/path/path_mover.h"
@@ -50,6 +51,9 @@ constexpr double kPatience = 10;
 constexpr double kEndPatience = 5;
 // Track samples for the pictures, in frames.
 constexpr int kTrackEvery = 6;
+// Progress is saved at every stage end and at least this often in real time, so a kill loses at
+// most this much of a stage in play.
+constexpr std::chrono::milliseconds kSaveEvery{250};
 
 // A run grows the insect by about this many levels; a start above the stages' lowest top step
 // less this would outgrow the staircase before its end.
@@ -101,7 +105,9 @@ class Session {
   bool goOn(std::string& error);
   // The last stage was a completed third level of the main scene: its race follows.
   [[nodiscard]] bool raceFollows() const;
-  void writePicture(int order, const StageRow& row);
+  bool writePicture(int order, const StageRow& row, std::string& error);
+  // Saves when the last save is older than kSaveEvery of real time (and something changed).
+  bool saveIfDue(std::string& error);
   void showProgress(int order, const std::string& what);
   void say(const std::string& text);
 
@@ -117,6 +123,7 @@ class Session {
   std::vector<PictureMark> marks_;  // what happened in the run, where
   std::vector<VANTORIX::InteractSyetem::LevelEvent> events_;
   int framesInRun_ = 0;
+  std::chrono::steady_clock::time_point nextSave_{};
   std::chrono::steady_clock::duration pilotTime_{};
   struct Tokens {
     eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0, level = 0;
@@ -325,6 +332,7 @@ bool Session::playStage(int order, std::string& error) {
     if (!pilot_.fight()) pilot_.steer();
     pilotTime_ += std::chrono::steady_clock::now() - steerStart;
     frame();
+    if (!saveIfDue(error)) return false;
     if (auto* c = character(); c && framesInRun_++ % kTrackEvery == 0) {
       eng::Vec3 p = c->transform().position();
       track_.push_back(TrackPoint{p.x, p.z, c->currentLevelCount});
@@ -365,13 +373,23 @@ bool Session::playStage(int order, std::string& error) {
   }
   row.coinsGained = coins() - coinsBefore;
   row.adverts = loop_.adverts() - advertsBefore;
+  // On disk before the transcript says the stage is over: a kill after the row loses nothing of it.
+  if (!saveGame(error)) return false;
+  nextSave_ = std::chrono::steady_clock::now() + kSaveEvery;
   transcript_.row(row);
-  writePicture(order, row);
-  return true;
+  reportSaveWarnings(std::cerr);
+  return writePicture(order, row, error);
 }
 
-void Session::writePicture(int order, const StageRow& row) {
-  if (opts_.svgDir.empty()) return;
+bool Session::saveIfDue(std::string& error) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextSave_) return true;
+  nextSave_ = now + kSaveEvery;
+  return saveGame(error);
+}
+
+bool Session::writePicture(int order, const StageRow& row, std::string& error) {
+  if (opts_.svgDir.empty()) return true;
   StagePicture pic;
   pic.title = "Stage " + std::to_string(row.stage) + ": " + row.name + " - " + row.result +
               (row.cause.empty() ? "" : " (" + row.cause + ")") + ", evolution " + std::to_string(row.evolutionStart) +
@@ -398,9 +416,12 @@ void Session::writePicture(int order, const StageRow& row) {
   // Named by the stage, with the run's place in the session after it (a stage may be played twice).
   char name[64];
   std::snprintf(name, sizeof name, "stage-%02d-run-%02d.svg", row.stage, order);
-  std::error_code ec;
-  std::filesystem::create_directories(opts_.svgDir, ec);
-  std::ofstream(opts_.svgDir / name) << renderSvg(pic);
+  std::string why;
+  if (!writeWholeFile(opts_.svgDir / name, renderSvg(pic), why)) {
+    error = "the picture of stage " + std::to_string(row.stage) + " could not be written: " + why;
+    return false;
+  }
+  return true;
 }
 
 // The level-end panels' buttons load the next scene. A run that nothing ended has no panel:
@@ -445,6 +466,15 @@ bool Session::raceFollows() const {
 
 SessionResult Session::run() {
   SessionResult result;
+  // Every path is checked before anything plays: a session that could not keep its pictures or its
+  // progress is refused at once, not found out at the end.
+  if (!opts_.svgDir.empty()) {
+    std::string why;
+    if (!checkWritableFolder(opts_.svgDir, why)) {
+      result.error = "pictures cannot be written: " + why;
+      return result;
+    }
+  }
   const StartOptions start{opts_.saveFile, opts_.seed, opts_.scene, opts_.ads};
   const bool started = startGame(content_, start, result.error, [&] {
     std::string header = "insects sim: " + std::to_string(opts_.stages) + " stage" + (opts_.stages == 1 ? "" : "s") +
@@ -459,6 +489,7 @@ SessionResult Session::run() {
     if (opts_.scene == content::race_objects::kRaceSceneName) eng::Debug::setEnabled(false);
   });
   if (!started) return result;
+  nextSave_ = std::chrono::steady_clock::now() + kSaveEvery;
   loop_.attach();
   if (opts_.scene == content::race_objects::kRaceSceneName) {
     // Races alone: each race's end panel leads into the next one (the next track after a win,
@@ -494,10 +525,8 @@ SessionResult Session::run() {
 }
 
 SessionResult& Session::finish(SessionResult& result) {
-  if (!eng::Prefs::save()) {
-    result.error = "the save file " + opts_.saveFile.string() + " could not be written";
-    return result;
-  }
+  if (!saveGame(result.error)) return result;
+  reportSaveWarnings(std::cerr);
   if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   transcript_.footer();
   result.pilotSeconds = std::chrono::duration<double>(pilotTime_).count();

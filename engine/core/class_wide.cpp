@@ -15,6 +15,18 @@ Resettable::~Resettable() {
   auto& v = all();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
+std::size_t classWideHeldEntries() {
+  std::size_t n = 0;
+  for (const Resettable* r : all()) n += r->heldEntries();
+  return n;
+}
+
+std::size_t classWideLiveEntries() {
+  std::size_t n = 0;
+  for (const Resettable* r : all()) n += r->liveEntries();
+  return n;
+}
+
 void resetAllClassWide() {
   // Copy: a reset may not add or remove entries, but be safe about it.
   std::vector<Resettable*> snapshot = all();

@@ -1,6 +1,7 @@
 #pragma once
 // Class-wide (process-wide) state that outlives scene loads. Every such value registers here so
 // that a test can put all of it back to its initial state in one call (Engine::reset).
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,17 @@ class Resettable {
   Resettable& operator=(const Resettable&) = delete;
   virtual ~Resettable();
   virtual void resetToInitial() = 0;
+  // Entries this value holds (an event's subscriptions, stale ones included) and those of them
+  // still live; 0 for plain values.
+  [[nodiscard]] virtual std::size_t heldEntries() const { return 0; }
+  [[nodiscard]] virtual std::size_t liveEntries() const { return 0; }
 };
 
 void resetAllClassWide();
+// Sums over every class-wide value: live entries stay flat over scene reloads when nothing leaks,
+// held ones stay bounded.
+[[nodiscard]] std::size_t classWideHeldEntries();
+[[nodiscard]] std::size_t classWideLiveEntries();
 
 }  // namespace detail
 

@@ -87,6 +87,8 @@ class Event : public detail::Resettable {
     settle();
   }
   void resetToInitial() override { clear(); }
+  [[nodiscard]] std::size_t heldEntries() const override { return entries_.size(); }
+  [[nodiscard]] std::size_t liveEntries() const override { return count(); }
 
  private:
   using Key = std::array<unsigned char, 16>;
@@ -109,6 +111,15 @@ class Event : public detail::Resettable {
   }
   EventToken add(ObjectId owner, bool hasOwner, Key member, Fn fn) {
     if (depth_ == 0 && dirty_) compact();
+    // Entries of destroyed owners go on the next invoke; an event subscribed on every scene load
+    // but seldom invoked drops them here, at doubling sizes, so it holds no more than twice what
+    // is live.
+    if (depth_ == 0 && entries_.size() >= sweepAt_) {
+      std::erase_if(entries_, [](const Entry& e) {
+        return e.dead || (e.hasOwner && detail::registry().resolve(e.owner) == nullptr);
+      });
+      sweepAt_ = entries_.size() * 2 > kFirstSweep ? entries_.size() * 2 : kFirstSweep;
+    }
     EventToken t = ++nextToken_;
     entries_.push_back(Entry{owner, hasOwner, false, 0, member, t, std::move(fn)});
     return t;
@@ -126,7 +137,9 @@ class Event : public detail::Resettable {
     dirty_ = false;
   }
 
+  static constexpr size_t kFirstSweep = 32;
   std::deque<Entry> entries_;
+  size_t sweepAt_ = kFirstSweep;
   int depth_ = 0;
   uint64_t invokes_ = 0;  // invokes begun so far
   bool dirty_ = false;

@@ -66,6 +66,8 @@ HostValue SimulatedHost::record(HostCall::Kind kind, std::string_view target, st
           break;
         }
   }
+  if (calls_.size() >= kMaxRecordedCalls)
+    calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
   calls_.push_back(call);
 
   // The last matching script wins. A handler may call the host again, so it gets its own copy.

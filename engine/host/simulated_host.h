@@ -51,7 +51,9 @@ class SimulatedHost : public HostPlatform {
   void frame(double gameSeconds, double realSeconds) override;
   void reset() override;
 
-  // --- the record
+  // --- the record: the latest kMaxRecordedCalls calls at most (a long session makes a call or
+  // more per stage, and the record must not grow with it); older ones are dropped in halves.
+  static constexpr size_t kMaxRecordedCalls = 4096;
   [[nodiscard]] const std::vector<HostCall>& calls() const { return calls_; }
   [[nodiscard]] bool wasCalled(std::string_view target, std::string_view member) const;
   void clearCalls() { calls_.clear(); }

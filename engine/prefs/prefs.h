@@ -19,6 +19,9 @@ class Prefs {
   [[nodiscard]] static int getInt(std::string_view key, int defaultValue = 0) {
     return store().getInt(key, defaultValue);
   }
+  [[nodiscard]] static int getIntInRange(std::string_view key, int defaultValue, int lo, int hi) {
+    return store().getIntInRange(key, defaultValue, lo, hi);
+  }
   static void setInt(std::string_view key, int value) { store().setInt(key, value); }
   [[nodiscard]] static float getFloat(std::string_view key, float defaultValue = 0.0f) {
     return store().getFloat(key, defaultValue);

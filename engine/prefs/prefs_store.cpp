@@ -6,22 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
+
+#include "engine/prefs/prefs_file.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
-constexpr int kFormat = 1;
 static_assert(sizeof(int) == sizeof(std::int32_t), "prefs integers are 32-bit");
 
 std::string errnoText(int err) { return std::generic_category().message(err); }
@@ -55,7 +50,7 @@ bool isValidUtf8(std::string_view s) {
 
 // ---- reading --------------------------------------------------------------------------------------
 
-enum class ReadResult { Read, Missing, Failed };
+enum class ReadResult { Read, Missing, Failed, TooLarge };
 
 ReadResult readFile(const fs::path& path, std::string& out, std::string& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -71,8 +66,13 @@ ReadResult readFile(const fs::path& path, std::string& out, std::string& error) 
     ::close(fd);
     return ReadResult::Failed;
   }
+  if (static_cast<std::uintmax_t>(st.st_size) > prefs_file::kMaxBytes) {
+    ::close(fd);
+    return ReadResult::TooLarge;
+  }
   out.clear();
-  char buf[8192];
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
@@ -83,133 +83,11 @@ ReadResult readFile(const fs::path& path, std::string& out, std::string& error) 
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
+    // A file that grows while it is read is cut off by the decoder's own size check.
+    if (out.size() > prefs_file::kMaxBytes) break;
   }
   ::close(fd);
   return ReadResult::Read;
-}
-
-// Non-finite floats have no JSON number form; they are written as these words.
-constexpr std::string_view kNaN = "NaN", kInf = "Infinity", kNegInf = "-Infinity";
-
-bool decodeInt(const Json& v, std::int32_t& out) {
-  if (v.is_number_unsigned()) {
-    auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
-    out = static_cast<std::int32_t>(u);
-    return true;
-  }
-  if (v.is_number_integer()) {
-    auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) return false;
-    out = static_cast<std::int32_t>(i);
-    return true;
-  }
-  return false;
-}
-
-bool decodeFloat(const Json& v, float& out) {
-  if (v.is_string()) {
-    const auto& s = v.get_ref<const std::string&>();
-    if (s == kNaN) out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == kInf) out = std::numeric_limits<float>::infinity();
-    else if (s == kNegInf) out = -std::numeric_limits<float>::infinity();
-    else return false;
-    return true;
-  }
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
-  // Shortest decimals of the largest floats lie a little past the float range yet round back into
-  // it; only values that would round to infinity are out of range.
-  constexpr double kFloatMax = std::numeric_limits<float>::max();
-  const double roundsToInfinity = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
-  if (!(std::fabs(d) < roundsToInfinity)) return false;
-  out = std::fabs(d) > kFloatMax ? static_cast<float>(std::copysign(kFloatMax, d)) : static_cast<float>(d);
-  return true;
-}
-
-// Fills `out` from the file's text, or says what is wrong with it.
-bool decode(const std::string& text, std::map<std::string, std::variant<std::int32_t, float>, std::less<>>& out,
-            std::string& problem) {
-  Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    problem = "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
-    return false;
-  } catch (const Json::exception&) {
-    problem = "not valid JSON";
-    return false;
-  }
-  if (!doc.is_object()) {
-    problem = "the top level is not a JSON object";
-    return false;
-  }
-  auto format = doc.find("format");
-  if (format == doc.end()) {
-    problem = "it has no \"format\" member";
-    return false;
-  }
-  if (!format->is_number_integer() || format->get<std::int64_t>() != kFormat) {
-    std::string shown = format->dump();
-    if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-    problem = "unsupported \"format\" " + shown;
-    return false;
-  }
-  for (const auto& [name, member] : doc.items()) {
-    if (name != "format" && name != "ints" && name != "floats") {
-      problem = "unexpected member \"" + name + "\"";
-      return false;
-    }
-  }
-  if (auto ints = doc.find("ints"); ints != doc.end()) {
-    if (!ints->is_object()) {
-      problem = "\"ints\" is not an object";
-      return false;
-    }
-    for (const auto& [key, v] : ints->items()) {
-      std::int32_t i;
-      if (!decodeInt(v, i)) {
-        problem = "\"ints\" entry \"" + key + "\" is not a 32-bit integer";
-        return false;
-      }
-      out.emplace(key, i);
-    }
-  }
-  if (auto floats = doc.find("floats"); floats != doc.end()) {
-    if (!floats->is_object()) {
-      problem = "\"floats\" is not an object";
-      return false;
-    }
-    for (const auto& [key, v] : floats->items()) {
-      float f;
-      if (!decodeFloat(v, f)) {
-        problem = "\"floats\" entry \"" + key + "\" is not a 32-bit float";
-        return false;
-      }
-      if (!out.emplace(key, f).second) {
-        problem = "key \"" + key + "\" is in both \"ints\" and \"floats\"";
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-// ---- writing --------------------------------------------------------------------------------------
-
-nlohmann::ordered_json encodeFloat(float f) {
-  if (std::isnan(f)) return std::string(kNaN);
-  if (std::isinf(f)) return std::string(f > 0 ? kInf : kNegInf);
-  // The shortest decimal that reads back as this float makes a tidier file than the float's exact
-  // double value; use it whenever the double it names converts back to the same float.
-  char buf[32];
-  auto written = std::to_chars(buf, buf + sizeof buf, f);
-  double shortest = 0;
-  if (written.ec == std::errc{} && std::from_chars(buf, written.ptr, shortest).ec == std::errc{} &&
-      std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) == std::bit_cast<std::uint32_t>(f)) {
-    return shortest;
-  }
-  return static_cast<double>(f);
 }
 
 fs::path folderOf(const fs::path& path) {
@@ -325,12 +203,18 @@ bool PrefsStore::open(std::filesystem::path path) {
 bool PrefsStore::load() {
   values_.clear();
   loadError_.reset();
+  loadWarnings_.clear();
+  readWarnings_.clear();
+  keysReadOutOfRange_.clear();
+  saveError_.reset();
+  saveFailures_ = 0;
   dirty_ = false;
   saveBlocked_ = false;
   if (path_.empty()) return true;
 
   std::string text, readError;
-  switch (readFile(path_, text, readError)) {
+  const ReadResult read = readFile(path_, text, readError);
+  switch (read) {
     case ReadResult::Missing:
       return true;
     case ReadResult::Failed:
@@ -340,14 +224,21 @@ bool PrefsStore::load() {
                    "; starting from defaults, and nothing will be saved over that file";
       Debug::logError(*loadError_);
       return false;
+    case ReadResult::TooLarge:
     case ReadResult::Read:
       break;
   }
 
-  decltype(values_) loaded;
-  std::string problem;
-  if (decode(text, loaded, problem)) {
-    values_ = std::move(loaded);
+  prefs_file::Decoded decoded;
+  if (read == ReadResult::TooLarge) decoded.problem = prefs_file::tooLargeProblem();
+  else decoded = prefs_file::decode(text);
+  std::string problem = std::move(decoded.problem);
+  if (problem.empty()) {
+    values_ = std::move(decoded.values);
+    for (auto& w : decoded.warnings) {
+      loadWarnings_.push_back("prefs file " + quoted(path_) + ": " + w);
+      Debug::logWarning(loadWarnings_.back());
+    }
     return true;
   }
   std::string moveError;
@@ -376,6 +267,18 @@ float PrefsStore::getFloat(std::string_view key, float defaultValue) const {
   if (it == values_.end()) return defaultValue;
   const auto* v = std::get_if<float>(&it->second);
   return v ? *v : defaultValue;
+}
+
+int PrefsStore::getIntInRange(std::string_view key, int defaultValue, int lo, int hi) {
+  const int value = getInt(key, defaultValue);
+  if (value >= lo && value <= hi) return value;
+  const int used = value < lo ? lo : hi;
+  if (keysReadOutOfRange_.emplace(key).second) {
+    readWarnings_.push_back("saved value \"" + std::string(key) + "\" is " + std::to_string(value) + ", outside " +
+                            std::to_string(lo) + " to " + std::to_string(hi) + "; using " + std::to_string(used));
+    Debug::logWarning("prefs: " + readWarnings_.back());
+  }
+  return used;
 }
 
 void PrefsStore::setInt(std::string_view key, int value) { set(key, static_cast<std::int32_t>(value)); }
@@ -420,43 +323,62 @@ void PrefsStore::deleteAll() {
 bool PrefsStore::save() {
   if (path_.empty()) return true;
   if (saveBlocked_) {
-    Debug::logError("prefs: not saving to " + quoted(path_) + ": it could not be read at load, so writing could destroy it (open it again once it reads)");
-    return false;
+    return saveFailed("not saving to " + quoted(path_) +
+                      ": it could not be read at load, so writing could destroy it (open it again once it reads)");
   }
   if (!dirty_) return true;
 
-  auto ints = nlohmann::ordered_json::object();
-  auto floats = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values_) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) ints[key] = *i;
-    else floats[key] = encodeFloat(std::get<float>(value));
+  const std::string text = prefs_file::encode(values_);
+  if (text.size() > prefs_file::kMaxBytes) {
+    return saveFailed("not saving to " + quoted(path_) + ": the values would make a file larger than the " +
+                      std::to_string(prefs_file::kMaxBytes >> 20) + " MiB that can be read back");
   }
-  nlohmann::ordered_json doc;
-  doc["format"] = kFormat;
-  doc["ints"] = std::move(ints);
-  doc["floats"] = std::move(floats);
-  std::string text;
-  try {
-    text = doc.dump(2);
-  } catch (const nlohmann::json::exception& e) {
-    Debug::logError("prefs: cannot encode values for " + quoted(path_) + ": " + e.what());
-    return false;
-  }
-  text += '\n';
-
   std::string error;
-  if (!writeAtomically(path_, text, error)) {
-    Debug::logError("prefs: saving to " + quoted(path_) + " failed: " + error);
+  if (!writeAtomically(path_, text, error)) return saveFailed("saving to " + quoted(path_) + " failed: " + error);
+  dirty_ = false;
+  saveError_.reset();
+  return true;
+}
+
+bool PrefsStore::checkWritable(std::string& error) const {
+  if (path_.empty()) return true;
+  if (saveBlocked_) {
+    error = quoted(path_) + " could not be read at load, so nothing will be saved over it";
     return false;
   }
-  dirty_ = false;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = quoted(path_) + " is a folder";
+    return false;
+  }
+  fs::path tmp = path_;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    error = "cannot create " + quoted(tmp) + ": " + errnoText(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(tmp.c_str());
   return true;
+}
+
+bool PrefsStore::saveFailed(std::string why) {
+  saveError_ = std::move(why);
+  ++saveFailures_;
+  Debug::logError("prefs: " + *saveError_);
+  return false;
 }
 
 void PrefsStore::clear() {
   path_.clear();
   values_.clear();
   loadError_.reset();
+  loadWarnings_.clear();
+  readWarnings_.clear();
+  keysReadOutOfRange_.clear();
+  saveError_.reset();
+  saveFailures_ = 0;
   dirty_ = false;
   saveBlocked_ = false;
 }

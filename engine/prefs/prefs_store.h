@@ -2,7 +2,7 @@
 // Persistent integers and floats by text key.
 //
 // Values live in memory; save() writes them all to one JSON file
-// ({"format":1,"ints":{...},"floats":{...}}) by writing a temporary file next to it, syncing it and
+// ({"format":1,"ints":{...},"floats":{...}}, see prefs_file.h) by writing a temporary file next to it, syncing it and
 // renaming it over the target, so a crash leaves either the old or the new file whole. A file that
 // cannot be understood is moved aside under a fresh name and reported through loadError(); the
 // store then starts from defaults. All calls belong to the main thread.
@@ -11,9 +11,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -33,6 +35,10 @@ class PrefsStore {
   // A read of a key that holds the other kind answers the default.
   [[nodiscard]] int getInt(std::string_view key, int defaultValue = 0) const;
   [[nodiscard]] float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+  // For owners that can only use [lo, hi]: a saved value outside it (a damaged or hand-edited
+  // file) reads as the nearest bound, and the first such read of each key is reported by name in
+  // readWarnings(). The stored value is left as it is until its owner writes one.
+  [[nodiscard]] int getIntInRange(std::string_view key, int defaultValue, int lo, int hi);
   // Setting replaces the key's value and its kind. Keys are UTF-8 text; a key that is not is refused
   // with a logged error, since it could not be written to the file.
   void setInt(std::string_view key, int value);
@@ -41,6 +47,11 @@ class PrefsStore {
   void deleteKey(std::string_view key);
   // Removes every value; the file follows on the next save().
   void deleteAll();
+
+  // Whether save() could write the file now: creates and removes the temporary file a save would
+  // write beside it. False with `error` naming the file and the system's reason. Lets a driver
+  // refuse to start play whose progress could not be kept.
+  bool checkWritable(std::string& error) const;
 
   // Writes every value to the file. Returns false (and logs why) when the file was not replaced; the
   // values stay in memory and the next save() tries again. Succeeds at once when nothing changed
@@ -53,6 +64,17 @@ class PrefsStore {
 
   // Why the last open() could not use the file; empty after a clean load or a fresh start.
   [[nodiscard]] const std::optional<std::string>& loadError() const { return loadError_; }
+  // What the last open() read but found worth a word (a key listed twice), each naming the file.
+  [[nodiscard]] const std::vector<std::string>& loadWarnings() const { return loadWarnings_; }
+
+  // Saved values read out of range since the last open(), one line per key, each naming it.
+  [[nodiscard]] const std::vector<std::string>& readWarnings() const { return readWarnings_; }
+
+  // Why the last save() failed, with the system's reason; empty once a save succeeds. Kept whether
+  // or not the debug log is on, so whoever runs the game can tell the person.
+  [[nodiscard]] const std::optional<std::string>& saveError() const { return saveError_; }
+  // Failed saves since the last open().
+  [[nodiscard]] int saveFailures() const { return saveFailures_; }
 
   // True when the file on disk could neither be read nor moved aside: save() will not write over it.
   [[nodiscard]] bool saveBlocked() const { return saveBlocked_; }
@@ -64,10 +86,16 @@ class PrefsStore {
   using Value = std::variant<std::int32_t, float>;
   void set(std::string_view key, Value value);
   bool load();
+  bool saveFailed(std::string why);
 
   std::filesystem::path path_;
   std::map<std::string, Value, std::less<>> values_;
   std::optional<std::string> loadError_;
+  std::vector<std::string> loadWarnings_;
+  std::vector<std::string> readWarnings_;
+  std::set<std::string, std::less<>> keysReadOutOfRange_;
+  std::optional<std::string> saveError_;
+  int saveFailures_ = 0;
   bool dirty_ = false;
   // Set when the file on disk could neither be read nor moved aside: writing would destroy it.
   bool saveBlocked_ = false;

@@ -80,7 +80,8 @@ void CharacterController::awake() {
   } else {
     const std::string key = game::PrefKeys::LevelOfChara(game::PlayerPrefManager::GetSceneName());
     if (eng::Prefs::getInt(key, 0) == 0) eng::Prefs::setInt(key, currentLevelCount);
-    currentLevelCount = eng::Prefs::getInt(key, 0);
+    // A saved count outside the models' levels (a damaged save) reads as the nearest one.
+    currentLevelCount = eng::Prefs::getIntInRange(key, 1, 1, kMaxModelLevel);
   }
 
   GalarySystem::GalaryManager::onSpecialItemUpdate.subscribe(this, &CharacterController::SetSpecialItem);

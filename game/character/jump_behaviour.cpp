@@ -10,10 +10,15 @@ namespace VANTORIX::CharacterController3 {
 void JumpBehaviour::Init() {
   CanControl(false);
   jumpInput = std::make_shared<JumpInput>(jumpDelay);
-  // The ramp's request reaches this scene's input only; a later preparation makes a new one.
-  VANTORIX::InteractSyetem::JumpTrigger::onJumpTrigger.subscribe([input = std::weak_ptr<JumpInput>(jumpInput)] {
+  // The ramp's request reaches this scene's input only; a later preparation makes a new one. Bound
+  // to the character, so the entry goes with its scene instead of piling up over reloads.
+  auto request = [input = std::weak_ptr<JumpInput>(jumpInput)] {
     if (auto in = input.lock()) in->DoIJum();
-  });
+  };
+  if (GameDevUtils::GameDevBehaviour* c = character())
+    VANTORIX::InteractSyetem::JumpTrigger::onJumpTrigger.subscribe(c, request);
+  else
+    VANTORIX::InteractSyetem::JumpTrigger::onJumpTrigger.subscribe(request);
   isPerformingJump = false;
   intercept = 0;
 }

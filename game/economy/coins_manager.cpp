@@ -1,15 +1,26 @@
 #include "game/economy/coins_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/prefs/prefs.h"
 #include "game/flow/extended_prefs.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/player_pref_manager.h"
 #include "game/flow/pref_keys.h"
 
 namespace game {
+namespace {
 
-int CoinsManager::Coins() const { return eng::Prefs::getInt(PrefKeys::Coin, 0); }
+// A balance stays within 0 and the largest int: coins saturate instead of wrapping.
+int saturated(long long balance) {
+  return static_cast<int>(std::clamp<long long>(balance, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+int CoinsManager::Coins() const { return PlayerPrefManager::Coins(); }
 
 void CoinsManager::Coins(int value) const { eng::Prefs::setInt(PrefKeys::Coin, value); }
 
@@ -42,13 +53,13 @@ void CoinsManager::RefreshAllTexts() const {
 }
 
 void CoinsManager::AddCoins(int amount) {
-  Coins(Coins() + amount);
+  Coins(saturated(static_cast<long long>(Coins()) + amount));
   if (eng::GameObject* s = skull.get()) eng::tween::restartById(*s, "Rotate");
   RefreshAllTexts();
 }
 
 void CoinsManager::DecCoins(int amount) {
-  Coins(Coins() - amount);
+  Coins(saturated(static_cast<long long>(Coins()) - amount));
   RefreshAllTexts();
 }
 

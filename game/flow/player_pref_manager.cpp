@@ -1,5 +1,7 @@
 #include "game/flow/player_pref_manager.h"
 
+#include <limits>
+
 #include "engine/prefs/prefs.h"
 
 namespace game {
@@ -7,15 +9,17 @@ namespace game {
 std::string PlayerPrefManager::GetSceneName() { return eng::SceneManager::activeScene().name; }
 
 int PlayerPrefManager::GetLevelNumber(std::string_view sceneName) {
-  return eng::Prefs::getInt(PrefKeys::SceneLevel(sceneName));
+  return eng::Prefs::getIntInRange(PrefKeys::SceneLevel(sceneName), 0, 0, kMaxStageIndex);
 }
 
 void PlayerPrefManager::SetLevelNumber(std::string_view sceneName) {
-  const std::string key = PrefKeys::SceneLevel(sceneName);
-  eng::Prefs::setInt(key, eng::Prefs::getInt(key) + 1);
+  const int next = GetLevelNumber(sceneName) + 1;
+  eng::Prefs::setInt(PrefKeys::SceneLevel(sceneName), next > kMaxStageIndex ? kMaxStageIndex : next);
 }
 
-int PlayerPrefManager::Coins() { return eng::Prefs::getInt(PrefKeys::Coin); }
+int PlayerPrefManager::Coins() {
+  return eng::Prefs::getIntInRange(PrefKeys::Coin, 0, 0, std::numeric_limits<int>::max());
+}
 void PlayerPrefManager::Coins(int value) { eng::Prefs::setInt(PrefKeys::Coin, value); }
 
 int PlayerPrefManager::MergeInsect() { return eng::Prefs::getInt(PrefKeys::MergeLevel); }

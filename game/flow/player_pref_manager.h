@@ -9,18 +9,23 @@
 
 namespace game {
 
+// The highest stage index a save may hold: far past any real progress, and low enough that the
+// index, its level number (+1) and the next index never overflow.
+inline constexpr int kMaxStageIndex = 1'000'000'000;
+
 class PlayerPrefManager : public eng::Component {
  public:
   ENG_COMPONENT(PlayerPrefManager)
 
   // The name of the active scene.
   [[nodiscard]] static std::string GetSceneName();
-  // The stored stage index of that scene.
+  // The stored stage index of that scene, 0 to kMaxStageIndex (a saved value outside reads as the
+  // nearest bound, reported by the store).
   [[nodiscard]] static int GetLevelNumber(std::string_view sceneName);
-  // Adds 1 to the stored stage index of that scene.
+  // Adds 1 to the stored stage index of that scene (stopping at kMaxStageIndex).
   static void SetLevelNumber(std::string_view sceneName);
 
-  // "Coin": the coin balance (the wallet's key).
+  // "Coin": the coin balance (the wallet's key), never negative (a saved value below 0 reads as 0).
   [[nodiscard]] static int Coins();
   static void Coins(int value);
   // "MergeLevel".

@@ -46,12 +46,46 @@ TEST(Cli, HelpListsTheCommands) {
 }
 
 TEST(Cli, UsageErrors) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {}, {"fly"}, {"sim", "--stages", "0"}, {"sim", "--stages", "many"}, {"sim", "--pilot", "reckless"}}) {
-    CliRun r = cli(args);
-    EXPECT_EQ(r.code, 1) << (args.empty() ? "(no arguments)" : args.back());
-    EXPECT_FALSE(r.err.empty());
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;  // the message names what was wrong
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, "subcommand is required"},
+           {{"fly"}, "unknown command \"fly\""},
+           {{"sim", "--stages", "0"}, "not in range"},
+           {{"sim", "--stages", "many"}, "--stages: many is not a number"},
+           {{"sim", "--seed", "abc"}, "--seed: abc is not a number"},
+           {{"sim", "--pilot", "reckless"}, "reckless"},
+           {{"sim", "--save", ""}, "--save needs a file name"},
+           {{"play", "--save", ""}, "--save needs a file name"}}) {
+    CliRun r = cli(c.args);
+    EXPECT_EQ(r.code, 1) << (c.args.empty() ? "(no arguments)" : c.args.back());
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+}
+
+// Paths are checked before anything plays, and the reason comes with the refusal.
+TEST(Cli, UnwritablePathsStopTheSessionBeforeItPlays) {
+  const auto dir = std::filesystem::temp_directory_path() / ("insects_cli_paths_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder");
+  std::ofstream(dir / "plain") << "x";
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"sim", "--save", (dir / "folder").string()}, "not a regular file"},
+           {{"sim", "--save", (dir / "plain" / "save.json").string()}, "Not a directory"},
+           {{"sim", "--svg", (dir / "plain").string()}, "pictures cannot be written"},
+           {{"sim", "--svg", (dir / "plain" / "pictures").string()}, "Not a directory"}}) {
+    CliRun r = cli(c.args);
+    EXPECT_EQ(r.code, 3) << c.args.back();
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Gameplay"), std::string::npos) << "nothing was played";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Cli, WindowCommandsRefuseBadSizesAndAMissingDisplay) {

@@ -187,6 +187,34 @@ TEST(ContentLoader, SyntaxErrorNamesLineAndColumn) {
   EXPECT_NE(r.error.find("data/start.json: line 3, column 12: not valid JSON"), std::string::npos) << r.error;
 }
 
+// Texts that no tree edit can make: numbers past a double, nesting deeper than any file needs.
+TEST(ContentLoader, RawTextFaultsNameFileAndLineWithoutThrowing) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"NumberPastADouble", "{\n  \"speed\": 1e400\n}", "data/start.json: line 2, column 12: the number 1e400 is out of range"},
+      {"NegativeNumberPastADouble", "{\"speed\": -2e999}", "data/start.json: line 1, column 11: the number -2e999 is out of range"},
+      {"IntegerPastADouble", "{\"speed\": " + std::string(400, '9') + "}", "data/start.json: line 1, column"},
+      {"DeepArrays", "{\"torchFill\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "data/start.json: line 1, column 78: nested more than 64 levels deep"},
+      {"DeepObjects", std::string(100000, '{'), "data/start.json: line 1, column 65: nested more than 64 levels deep"},
+      {"BracketsInStringsDoNotCount", "{\"speed\": \"" + std::string(100, '[') + "\\\"\"}",
+       "data/start.json: /: missing field \"evolutionCount\""},
+      {"NotUtf8", "{\"speed\": \"\xff\"}", "data/start.json: line 1, column 12: not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    auto files = shippedFiles();
+    files[0].text = c.text;
+    content::LoadResult r;
+    ASSERT_NO_THROW(r = content::loadContentFiles(files, "data")) << c.name;
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.name << ": " << r.error;
+  }
+}
+
 TEST(ContentLoader, MissingFileIsNamed) {
   auto files = shippedFiles();
   std::erase_if(files, [](const ContentFile& f) { return f.name == "catalogues.json"; });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -147,6 +148,34 @@ TEST_F(MainSceneTest, LizardVariantMakesEveryLevelObjectHarmless) {
   }
   EXPECT_TRUE(eng::Resources::has("Lizard/" + content_->resourcePath + "0"));
   EXPECT_TRUE(eng::Resources::has(content_->resourcePath + "0"));
+}
+
+// Every load destroys the old scene and builds the new one; nothing may pile up across loads:
+// not objects (templates included), not routines, not subscriptions to class-wide events.
+TEST_F(MainSceneTest, ReloadsKeepObjectRoutineAndSubscriberCountsFlat) {
+  struct Counts {
+    size_t objects, routines, subscriptions, resources;
+  };
+  auto counts = [] {
+    return Counts{eng::engine().objectCount(), eng::engine().routineCount(), eng::detail::classWideLiveEntries(),
+                  eng::Resources::names().size()};
+  };
+  auto reload = [this](int i) { load(i % 4 == 3 ? "LizardScene" : "InsectScene"); };
+  for (int i = 0; i < 20; ++i) reload(i);  // warm-up
+  const Counts warm = counts();
+  // Stale subscriptions are dropped in batches, so what the events hold goes up and down; it must
+  // not climb.
+  size_t heldEarly = 0, heldLate = 0;
+  for (int i = 0; i < 300; ++i) {
+    reload(i);
+    (i < 100 ? heldEarly : heldLate) = std::max(i < 100 ? heldEarly : heldLate, eng::detail::classWideHeldEntries());
+  }
+  const Counts after = counts();
+  EXPECT_EQ(after.objects, warm.objects);
+  EXPECT_EQ(after.routines, warm.routines);
+  EXPECT_EQ(after.subscriptions, warm.subscriptions);
+  EXPECT_EQ(after.resources, warm.resources);
+  EXPECT_LE(heldLate, heldEarly);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "drivers/sim/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -308,8 +308,76 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"FloatHoldsObject", R"({"format":1,"floats":{"Speed":{}}})"},
                       DamagedCase{"FloatHoldsOtherText", R"({"format":1,"floats":{"Speed":"fast"}})"},
                       DamagedCase{"FloatOutOfRange", R"({"format":1,"floats":{"Speed":1e300}})"},
-                      DamagedCase{"KeyOfBothKinds", R"({"format":1,"ints":{"Coin":1},"floats":{"Coin":1.0}})"}),
+                      DamagedCase{"KeyOfBothKinds", R"({"format":1,"ints":{"Coin":1},"floats":{"Coin":1.0}})"},
+                      DamagedCase{"FormatNestedDeeply", "{\"format\":" + std::string(200000, '[') + "1" +
+                                                            std::string(200000, ']') + "}"},
+                      DamagedCase{"EntryNestedDeeply", "{\"format\":1,\"ints\":{\"Coin\":" +
+                                                           std::string(200000, '{') + "}"},
+                      DamagedCase{"TopLevelNestedDeeply", std::string(200000, '[')},
+                      DamagedCase{"NumberTooLargeForADouble", R"({"format":1,"floats":{"Speed":1e400}})"},
+                      DamagedCase{"FormatTooLargeForADouble", R"({"format":1e400})"},
+                      DamagedCase{"FormatIsText", R"({"format":"1"})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, AFileAboveTheSizeLimitIsKeptAsideUnread) {
+  ASSERT_NO_FATAL_FAILURE(writeBytes(file(), R"({"format":1,"ints":{"Coin":15}})"));
+  fs::resize_file(file(), (std::uintmax_t{64} << 20) + 1);  // sparse: no 64 MiB written
+  PrefsStore store;
+  EXPECT_FALSE(store.open(file()));
+  ASSERT_TRUE(store.loadError());
+  EXPECT_NE(store.loadError()->find("64 MiB"), std::string::npos) << *store.loadError();
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.json.damaged"));
+  EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(PrefsStoreTest, DuplicateKeysAreReportedByNameAndTheLastValueIsKept) {
+  ASSERT_NO_FATAL_FAILURE(writeBytes(
+      file(), R"({"format":1,"ints":{"Coin":1,"Coin":2},"floats":{"Speed":1},"ints":{"Coin":3,"Level":4}})"));
+  std::vector<std::string> warnings;
+  Debug::setSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  PrefsStore store;
+  EXPECT_TRUE(store.open(file()));
+  EXPECT_FALSE(store.loadError());
+  EXPECT_EQ(store.getInt("Coin"), 3);
+  EXPECT_EQ(store.getInt("Level"), 4);
+  EXPECT_EQ(store.getFloat("Speed"), 1.0f);
+  ASSERT_EQ(store.loadWarnings().size(), 3u);
+  EXPECT_EQ(warnings, store.loadWarnings());
+  for (const auto& w : store.loadWarnings()) EXPECT_NE(w.find(file().string()), std::string::npos) << w;
+  EXPECT_NE(store.loadWarnings()[0].find("\"Coin\""), std::string::npos) << store.loadWarnings()[0];
+  EXPECT_NE(store.loadWarnings()[1].find("\"ints\""), std::string::npos) << store.loadWarnings()[1];
+  // A file of thousands of duplicates gets a bounded report.
+  std::string many = R"({"format":1,"ints":{)";
+  for (int i = 0; i < 5000; ++i) many += R"("K":1,)";
+  many += R"("K":2}})";
+  ASSERT_NO_FATAL_FAILURE(writeBytes(file(), many));
+  EXPECT_TRUE(store.open(file()));
+  EXPECT_EQ(store.getInt("K"), 2);
+  EXPECT_LE(store.loadWarnings().size(), 21u);
+  EXPECT_NE(store.loadWarnings().back().find("more"), std::string::npos);
+}
+
+TEST_F(PrefsStoreTest, KeysThatNeedEscapingAndEveryFloatKindRoundTrip) {
+  const std::string keys[] = {"quote\"", "back\\slash", std::string("nul\0x", 5), "tab\tnew\nline\x01", "\x7f"};
+  const float floats[] = {-0.0f, 0.0f, 3.0f, 16777216.0f, std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), 0.1f};
+  PrefsStore store(file());
+  for (std::size_t i = 0; i < std::size(keys); ++i) store.setInt(keys[i], static_cast<int>(i) - 2);
+  for (std::size_t i = 0; i < std::size(floats); ++i) store.setFloat("f" + std::to_string(i), floats[i]);
+  store.setInt("min", std::numeric_limits<int>::min());
+  ASSERT_TRUE(store.save());
+  // Any JSON reader reads the file.
+  auto doc = nlohmann::json::parse(readBytes(file()));
+  EXPECT_EQ(doc["ints"][keys[2]], 0);
+  PrefsStore reopened(file());
+  EXPECT_FALSE(reopened.loadError());
+  for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(reopened.getInt(keys[i], 99), static_cast<int>(i) - 2);
+  for (std::size_t i = 0; i < std::size(floats); ++i)
+    EXPECT_EQ(bits(reopened.getFloat("f" + std::to_string(i))), bits(floats[i])) << i;
+  EXPECT_EQ(reopened.getInt("min"), std::numeric_limits<int>::min());
+}
 
 TEST_F(PrefsStoreTest, ASecondDamagedFileNeverOverwritesAnEarlierAsideCopy) {
   ASSERT_NO_FATAL_FAILURE(writeBytes(file(), "first damage"));
@@ -348,6 +416,7 @@ TEST_F(PrefsStoreTest, AnUnreadablePathIsReportedAndNeverSavedOver) {
 
 struct SaveFailureCase {
   const char* name;
+  const char* cause;  // the system's reason, as the message must show it
   // Makes saving to the returned path fail after the store was opened on it.
   std::function<fs::path(const fs::path& dir)> breakIt;
   std::function<void(const fs::path& dir)> repair;
@@ -368,17 +437,27 @@ TEST_P(PrefsStoreSaveFailure, IsReportedLeavesNoTemporaryFileAndKeepsTheValues) 
   EXPECT_EQ(listFolder(dir_), before);
   EXPECT_EQ(store.getInt("Coin"), 15);
 
+  // The cause is kept for the person even when the game has switched the debug log off.
+  Debug::setEnabled(false);
+  EXPECT_FALSE(store.save());
+  Debug::setEnabled(true);
+  ASSERT_TRUE(store.saveError());
+  EXPECT_NE(store.saveError()->find(target.string()), std::string::npos) << *store.saveError();
+  EXPECT_NE(store.saveError()->find(GetParam().cause), std::string::npos) << *store.saveError();
+  EXPECT_EQ(store.saveFailures(), 2);
+
   GetParam().repair(dir_);
   EXPECT_TRUE(store.save());
+  EXPECT_FALSE(store.saveError());
   EXPECT_EQ(PrefsStore(target).getInt("Coin"), 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, PrefsStoreSaveFailure,
     ::testing::Values(
-        SaveFailureCase{"FolderDoesNotExist", [](const fs::path& d) { return d / "missing" / "prefs.json"; },
+        SaveFailureCase{"FolderDoesNotExist", "No such file or directory", [](const fs::path& d) { return d / "missing" / "prefs.json"; },
                         [](const fs::path& d) { fs::create_directories(d / "missing"); }},
-        SaveFailureCase{"FolderIsAFile",
+        SaveFailureCase{"FolderIsAFile", "Not a directory",
                         [](const fs::path& d) {
                           writeBytes(d / "plain", "");
                           return d / "plain" / "prefs.json";

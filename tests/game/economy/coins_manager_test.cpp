@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/designed_tween.h"
@@ -71,6 +74,26 @@ TEST_F(CoinsManagerTest, TransactionNeedsTheWholeAmountAndSpendingRefreshesTexts
   wallet().DecCoins(5);
   EXPECT_EQ(eng::Prefs::getInt("Coin"), b - 5);
   EXPECT_EQ(wallet().coinUITextHome->text, std::to_string(b - 5));
+}
+
+TEST_F(CoinsManagerTest, TheBalanceSaturatesAndASavedNegativeBalanceReadsAsZeroWithAWarning) {
+  loadWallet();
+  eng::Prefs::setInt("Coin", std::numeric_limits<int>::max() - 2);
+  wallet().AddCoins(5);
+  EXPECT_EQ(eng::Prefs::getInt("Coin"), std::numeric_limits<int>::max());
+  EXPECT_EQ(wallet().coinUIText->text, std::to_string(std::numeric_limits<int>::max()));
+  wallet().AddCoins(std::numeric_limits<int>::max());
+  EXPECT_EQ(eng::Prefs::getInt("Coin"), std::numeric_limits<int>::max());
+
+  eng::Prefs::setInt("Coin", -40);  // what a wrapped balance left in older saves
+  EXPECT_EQ(wallet().Coins(), 0);
+  EXPECT_FALSE(wallet().CanDoTransaction(1));
+  wallet().DecCoins(3);
+  EXPECT_EQ(eng::Prefs::getInt("Coin"), 0);
+  const auto& warnings = eng::Prefs::store().readWarnings();
+  ASSERT_EQ(warnings.size(), 1u);  // once per key, however often it is read
+  EXPECT_NE(warnings[0].find("\"Coin\""), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("-40"), std::string::npos) << warnings[0];
 }
 
 TEST_F(CoinsManagerTest, EveryGainSpinsTheSkullAndEverySumChangeRefreshesAllTexts) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/player_pref_manager.h"
 #include "game/flow/pref_keys.h"
 #include "game/interact/level_objects_placer.h"
 #include "support/engine_test.h"
@@ -198,7 +200,7 @@ TEST_F(LevelManagerTest, ShortListsAndBadIndicesNeverIndexOutside) {
       {2, 2, 1},    // same
       {1, 0, 0},    //
       {0, 0, -1},   // no stages at all
-      {8, -1, -1},  // a damaged save
+      {8, -1, 0},   // a damaged save: brought into range, with a warning
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stages << " stages, index " << c.index);
@@ -214,6 +216,24 @@ TEST_F(LevelManagerTest, ShortListsAndBadIndicesNeverIndexOutside) {
       EXPECT_EQ(playedGeometry(), c.played);
     }
   }
+}
+
+TEST_F(LevelManagerTest, SavedIndicesOutOfRangeReadAsTheNearestBoundNamingTheKey) {
+  save(-1);
+  load();
+  EXPECT_EQ(playedGeometry(), 0);
+  ASSERT_EQ(eng::Prefs::store().readWarnings().size(), 1u);
+  EXPECT_NE(eng::Prefs::store().readWarnings()[0].find("\"InsectScene\" is -1"), std::string::npos)
+      << eng::Prefs::store().readWarnings()[0];
+
+  // The largest index counts no further and never wraps.
+  save(std::numeric_limits<int>::max());
+  load();
+  EXPECT_GE(manager->levelNo, 0);
+  GameController::changeGameState.invoke(GameState::Complete);
+  EXPECT_EQ(saved(), kMaxStageIndex);
+  GameController::changeGameState.invoke(GameState::Complete);
+  EXPECT_EQ(saved(), kMaxStageIndex);
 }
 
 TEST_F(LevelManagerTest, TheEndPointShowsAndMovesFromTheSixthStageOn) {
