@@ -279,19 +279,17 @@ void playerSide(SceneBuild& b, CharacterController& cc) {
     cc.openWorldFadePanel = fade;
   }
   // The capture's line and bone burst, copied per capture.
-  eng::GameObject* line = eng::GameObject::createTemplate("CaptureLine");
-  line->addComponent<game::LineRendererController>();
-  cc.lineRendererPrefeb = line;
+  cc.lineRendererPrefeb =
+      parts::sharedTemplate("CaptureLine", [](eng::GameObject& line) { line.addComponent<game::LineRendererController>(); });
   cc.lineTarget = &parts::node("LineTarget", player, {0, 0.5f, 0})->transform();
-  eng::GameObject* bones = eng::GameObject::createTemplate("BoneBurst");
-  bones->addComponent<eng::ParticleEffect>()->duration = 1;
-  cc.squidManBoneParticle = bones;
+  cc.squidManBoneParticle = parts::sharedTemplate(
+      "BoneBurst", [](eng::GameObject& bones) { bones.addComponent<eng::ParticleEffect>()->duration = 1; });
   cc.squidManBoneParticleSpawnPoint = &parts::node("BoneBurstPoint", player, {0, 0.6f, 0.6f})->transform();
-  eng::GameObject* portal = eng::GameObject::createTemplate("Portal");
-  portal->addComponent<eng::ParticleEffect>()->duration = 3;
-  look(*portal, Shape::Sphere, Colour{0.4f, 0.7f, 1, 0.6f});
-  portal->transform().setLocalScale({2.5f, 2.5f, 0.4f});
-  cc.portalParticles = portal;
+  cc.portalParticles = parts::sharedTemplate("Portal", [](eng::GameObject& portal) {
+    portal.addComponent<eng::ParticleEffect>()->duration = 3;
+    look(portal, Shape::Sphere, Colour{0.4f, 0.7f, 1, 0.6f});
+    portal.transform().setLocalScale({2.5f, 2.5f, 0.4f});
+  });
   cc.portalParticleSpawnPoint = &parts::node("PortalPoint", player, {0, 1, 3})->transform();
 }
 
@@ -402,11 +400,12 @@ void openWorld(SceneBuild& b) {
   wanderers->setActive(false);  // shown 3.5 s into the set-up, when they drop onto the ground
 
   // The castle of the cut-scene, copied under its spawn point when the character first runs.
-  eng::GameObject* freePlay = eng::GameObject::createTemplate("FreePlay");
-  eng::GameObject* castle = parts::node("Castle", &freePlay->transform(), {0, 3, 0});
-  castle->transform().setLocalScale({8, 6, 8});
-  look(*castle, Shape::Box, Colour{0.7f, 0.65f, 0.55f, 1});
-  castle->addComponent<game::FindFreeplay>();
+  eng::GameObject* freePlay = parts::sharedTemplate("FreePlay", [](eng::GameObject& set) {
+    eng::GameObject* castle = parts::node("Castle", &set.transform(), {0, 3, 0});
+    castle->transform().setLocalScale({8, 6, 8});
+    look(*castle, Shape::Box, Colour{0.7f, 0.65f, 0.55f, 1});
+    castle->addComponent<game::FindFreeplay>();
+  });
   eng::GameObject* castlePoint = parts::node("FreePlaySpawnPoint", e, {0, 0, hd - 10});
   cc->freePlayEnv = freePlay;
   cc->freePlaySpawnPoint = &castlePoint->transform();

@@ -240,6 +240,13 @@ class ContactWorld {
   HashGrid grid_;
 
   std::vector<std::vector<Edge>> edges_;
+  // The shapes with a body, rebuilt when one gains or loses it. A shape without a body pairs only
+  // with these, so while they are few its new neighbours are found among them, not in the grid
+  // (where large bodiless triggers crowd many cells).
+  static constexpr size_t kBodiedScan = 128;
+  std::vector<uint32_t> bodied_;
+  bool bodiedStale_ = true;
+  void rebuildBodied();
   static constexpr int kEdgeClasses = 20;  // capacities kEdgeReserve << 0 .. 19
   std::vector<std::vector<Edge>> edgePool_[kEdgeClasses];
   size_t edgeCount_ = 0;  // pairs, each counted once

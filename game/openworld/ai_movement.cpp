@@ -57,6 +57,12 @@ void AiMovement::CharecterConstraints() {
   body->useGravity = false;
   if (auto* c = getComponent<eng::Collider>()) c->isTrigger = true;
   eng::destroy(body, kBodyRemoval);
+  // Its sense spheres carry still bodies of their own only to keep their contacts apart from the
+  // falling body's; they go with it, so the spheres of many wanderers do not meet each other.
+  std::vector<eng::Rigidbody*> senses;
+  gameObject().getComponentsInChildren(senses, true);
+  for (eng::Rigidbody* s : senses)
+    if (s != body && s->isKinematic) eng::destroy(s, kBodyRemoval);
 }
 
 void AiMovement::Rotation() {
