@@ -261,7 +261,10 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     try {
       (void)app.get_subcommand(argv[1]);
     } catch (const CLI::OptionNotFound&) {
-      err << "insects: unknown command \"" << argv[1] << "\" (commands: sim, play, check; see insects --help)\n";
+      std::string names;
+      for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; }))
+        names += (names.empty() ? "" : ", ") + c->get_name();
+      err << "insects: unknown command \"" << argv[1] << "\" (commands: " << names << "; see insects --help)\n";
       return kUsageError;
     }
   }

@@ -103,6 +103,12 @@ struct RampDef {
   HurdleKind over = HurdleKind::Deadly;
 };
 
+// A power-up across the whole lane, paid by a rewarded video: a speed boost (its hurdles
+// passable for the boost) or an upgrade gate (one evolution level).
+struct PowerUpDef {
+  float at = 0;
+};
+
 // How the stage ends: the staircase, or a fight at `fightAt` against a boss or a larva catcher.
 enum class EndingKind { Staircase, Boss, Larvae };
 
@@ -116,6 +122,8 @@ struct StageDef {
   std::vector<HurdleDef> hurdles;
   std::vector<SkullDef> skulls;
   std::vector<RampDef> ramps;
+  std::vector<PowerUpDef> boosters;
+  std::vector<PowerUpDef> upgradeGates;
   EndingKind ending = EndingKind::Staircase;
   EndPointDef endPoint;  // the staircase (staircase endings only)
   float fightAt = 0;     // the fight point (fight endings only)

@@ -271,8 +271,8 @@ void readEnding(const Node& s, StageDef& d, const StageContext& ctx) {
 }
 
 StageDef readStage(const Node& s, const Catalogues& catalogues, const std::string& catalogueFile) {
-  s.expectObject({"name", "path", "insects", "fruit", "gates", "hurdles", "skulls", "ramps", "endPoint", "fight",
-                  "fogColor", "sky"});
+  s.expectObject({"name", "path", "insects", "fruit", "gates", "hurdles", "skulls", "ramps", "boosters",
+                  "upgradeGates", "endPoint", "fight", "fogColor", "sky"});
   StageDef d;
   d.name = s.at("name").asString();
   d.path = readPath(s.at("path"));
@@ -309,6 +309,16 @@ StageDef readStage(const Node& s, const Catalogues& catalogues, const std::strin
       if (ramp.at + kRampGap > ctx.length) r.at("at").fail("the obstacle after this ramp would stand past the end of the path");
       d.ramps.push_back(ramp);
     }
+  // Power-ups are optional too.
+  auto readPowerUps = [&](const char* key, std::vector<PowerUpDef>& out) {
+    if (!s.has(key)) return;
+    for (const Node& p : s.at(key).items()) {
+      p.expectObject({"at"});
+      out.push_back(PowerUpDef{readAt(p.at("at"), ctx)});
+    }
+  };
+  readPowerUps("boosters", d.boosters);
+  readPowerUps("upgradeGates", d.upgradeGates);
   readEnding(s, d, ctx);
   d.fogColor = readColour(s.at("fogColor"));
   d.sky = s.at("sky").asString();

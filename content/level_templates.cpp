@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/builders/powerup_builder.h"
 #include "content/content_loader.h"
 #include "content/scene_parts.h"
 #include "content/shape_visual.h"
@@ -310,6 +311,7 @@ eng::GameObject* buildStage(const Content& content, const SceneFlavour& flavour,
   }
 
   buildHazards(s, &root->transform(), *path);
+  buildStagePowerUps(s, &root->transform(), *path);
   // The end point shows from the start of the run, where the placer wants it.
   laneVolume<game::ManageEndingPoint>("ManageEndingPoint", &root->transform(), *path, std::min(2.0f, path->length()));
   if (s.ending != EndingKind::Staircase) {

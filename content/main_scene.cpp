@@ -8,6 +8,7 @@
 #include "content/builders/interact_builder.h"
 #include "content/builders/loop_builder.h"
 #include "content/builders/openworld_builder.h"
+#include "content/builders/powerup_builder.h"
 #include "content/builders/store_builder.h"
 
 namespace content {
@@ -16,7 +17,7 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
   static const std::vector<SceneBuilder> list = {
       builders::gameController,    builders::referenceHub, builders::sound,        builders::mediation,
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
-      builders::player,            builders::levelManager, builders::planetProgression, builders::stageProgressBar,
+      builders::player,            builders::boostEffect,  builders::levelManager, builders::planetProgression, builders::stageProgressBar,
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
       builders::openWorld,

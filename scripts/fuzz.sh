@@ -19,7 +19,8 @@ mkdir -p "$out/findings"
 mkdir -p "$out/seeds/prefs_file_fuzz" "$out/seeds/content_loader_fuzz"
 cp fuzz/seeds/prefs/* "$out/seeds/prefs_file_fuzz/"
 i=0
-for f in start.json models.json catalogues.json stages.json; do
+# The files in the loader's own order (its kContentFiles), so the byte picks the same file.
+for f in $(sed -n '/kContentFiles =/,/;/p' content/content_loader.h | grep -o '[a-z_]*\.json'); do
   { printf "\\x$(printf %02x $i)"; cat "content/data/$f"; } > "$out/seeds/content_loader_fuzz/$f"
   i=$((i + 1))
 done

@@ -101,7 +101,16 @@ std::string causeKey(const sim::StageRow& r) {
   return r.result + ": " + cause;
 }
 
+// A stage is done when it completes; a race when the player's insect crosses the line, on the
+// podium or not.
+bool finished(const sim::StageRow& r) {
+  if (!r.race) return r.result == "Complete";
+  return r.result == "Complete" || r.result.rfind("Podium", 0) == 0;
+}
+
 }  // namespace
+
+std::string stageLabel(const StageSummary& s) { return (s.race ? "R" : "") + std::to_string(s.stage); }
 
 Report summarise(const std::vector<RunResult>& runs, std::string title) {
   Report report;
@@ -113,14 +122,14 @@ Report summarise(const std::vector<RunResult>& runs, std::string title) {
     std::map<std::string, int> causes;
     std::vector<double> time, coins, evolution, held, price;
   };
-  std::map<int, Acc> acc;
+  std::map<std::pair<bool, int>, Acc> acc;  // stages first, then races
   for (const RunResult& run : runs) {
     if (!run.ok) report.failed.push_back(FailedRun{run.seed, run.error});
     for (const sim::StageRow& r : run.rows) {
-      Acc& a = acc[r.stage];
+      Acc& a = acc[{r.race, r.stage}];
       if (a.name.empty()) a.name = r.name;
       ++a.attempts;
-      if (r.result == "Complete")
+      if (finished(r))
         ++a.completed;
       else
         ++a.causes[causeKey(r)];
@@ -134,9 +143,10 @@ Report summarise(const std::vector<RunResult>& runs, std::string title) {
     }
   }
   std::sort(report.failed.begin(), report.failed.end(), [](const FailedRun& a, const FailedRun& b) { return a.seed < b.seed; });
-  for (auto& [stage, a] : acc) {
+  for (auto& [key, a] : acc) {
     StageSummary s;
-    s.stage = stage;
+    s.race = key.first;
+    s.stage = key.second;
     s.name = a.name;
     s.attempts = a.attempts;
     s.completed = a.completed;
@@ -168,8 +178,8 @@ void printReport(const Report& report, std::ostream& out) {
   out << buf;
   for (const StageSummary& s : report.stages) {
     const double rate = s.attempts ? 100.0 * s.completed / s.attempts : 0;
-    std::snprintf(buf, sizeof buf, "%-5d %-16.16s %6d %6.1f %6.1f - %5.1f %7.1f %7.1f %6.0f %5.0f %7.2f %6.2f %6.0f %6.0f  %s\n",
-                  s.stage, s.name.c_str(), s.attempts, rate, 100 * s.completion.low, 100 * s.completion.high,
+    std::snprintf(buf, sizeof buf, "%-5s %-16.16s %6d %6.1f %6.1f - %5.1f %7.1f %7.1f %6.0f %5.0f %7.2f %6.2f %6.0f %6.0f  %s\n",
+                  stageLabel(s).c_str(), s.name.c_str(), s.attempts, rate, 100 * s.completion.low, 100 * s.completion.high,
                   s.medianTime, s.p90Time, s.medianCoins, s.medianEvolutionEnd, s.revivesPerAttempt,
                   s.advertsPerAttempt, s.medianCoinsHeld, s.medianUpgradePrice, causesText(s).c_str());
     out << buf;
@@ -186,9 +196,9 @@ void printComparison(const Report& a, const Report& b, const std::string& nameA,
   std::snprintf(buf, sizeof buf, "%-5s %-16s %15s %15s %13s %11s %9s  %s\n", "stage", "name", "done% A", "done% B",
                 "t med A / B", "coins A / B", "evo A / B", "top fail cause A / B");
   out << buf;
-  std::map<int, std::pair<const StageSummary*, const StageSummary*>> both;
-  for (const StageSummary& s : a.stages) both[s.stage].first = &s;
-  for (const StageSummary& s : b.stages) both[s.stage].second = &s;
+  std::map<std::pair<bool, int>, std::pair<const StageSummary*, const StageSummary*>> both;
+  for (const StageSummary& s : a.stages) both[{s.race, s.stage}].first = &s;
+  for (const StageSummary& s : b.stages) both[{s.race, s.stage}].second = &s;
   auto rate = [](const StageSummary* s) {
     if (!s) return std::string("-");
     return fmt("%.1f", s->attempts ? 100.0 * s->completed / s->attempts : 0) + " (" +
@@ -200,10 +210,11 @@ void printComparison(const Report& a, const Report& b, const std::string& nameA,
   auto cause = [](const StageSummary* s) {
     return s && !s->failCauses.empty() ? s->failCauses[0].first : std::string("-");
   };
-  for (const auto& [stage, pair] : both) {
+  for (const auto& [key, pair] : both) {
     const auto [x, y] = pair;
     const std::string name = x ? x->name : y->name;
-    std::snprintf(buf, sizeof buf, "%-5d %-16.16s %15s %15s %6s / %-4s %5s / %-3s %4s / %-3s  %s / %s\n", stage,
+    std::snprintf(buf, sizeof buf, "%-5s %-16.16s %15s %15s %6s / %-4s %5s / %-3s %4s / %-3s  %s / %s\n",
+                  stageLabel(x ? *x : *y).c_str(),
                   name.c_str(), rate(x).c_str(), rate(y).c_str(), num(x, &StageSummary::medianTime, "%.1f").c_str(),
                   num(y, &StageSummary::medianTime, "%.1f").c_str(), num(x, &StageSummary::medianCoins, "%.0f").c_str(),
                   num(y, &StageSummary::medianCoins, "%.0f").c_str(),
@@ -223,7 +234,7 @@ std::string markdownReport(const Report& report) {
   o << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const StageSummary& s : report.stages) {
     const double rate = s.attempts ? 100.0 * s.completed / s.attempts : 0;
-    o << "| " << s.stage << " | " << s.name << " | " << s.attempts << " | " << fmt("%.1f%%", rate) << " | "
+    o << "| " << stageLabel(s) << " | " << s.name << " | " << s.attempts << " | " << fmt("%.1f%%", rate) << " | "
       << fmt("%.1f", 100 * s.completion.low) << "–" << fmt("%.1f%%", 100 * s.completion.high) << " | "
       << fmt("%.1f", s.medianTime) << " | " << fmt("%.1f", s.p90Time) << " | " << fmt("%.0f", s.medianCoins) << " | "
       << fmt("%.0f", s.medianEvolutionEnd) << " | " << fmt("%.2f", s.revivesPerAttempt) << " | "
@@ -245,6 +256,7 @@ std::map<std::string, std::string> reportPlots(const Report& report) {
   Series held{"coins held", "#3a9d5d", {}, {}, {}}, price{"next upgrade price", "#c0392b", {}, {}, {}};
   double topTime = 0, topCoins = 0;
   for (const StageSummary& s : report.stages) {
+    if (s.race) continue;  // the plots follow the stages; the races are in the table
     stages.push_back(s.stage);
     rate.values.push_back(s.attempts ? static_cast<double>(s.completed) / s.attempts : 0);
     rate.low.push_back(s.completion.low);

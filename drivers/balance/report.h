@@ -16,7 +16,8 @@
 namespace drivers::balance {
 
 struct StageSummary {
-  int stage = 0;
+  int stage = 0;     // the stage number, or the race number when `race`
+  bool race = false;
   std::string name;
   int attempts = 0;  // plays of the stage (a failed stage is played again)
   int completed = 0;
@@ -38,12 +39,14 @@ struct FailedRun {
 struct Report {
   std::string title;  // what was played
   int runs = 0;
-  std::vector<StageSummary> stages;  // by stage number
+  std::vector<StageSummary> stages;  // the stages by number, then the races by number
   std::vector<FailedRun> failed;     // runs that did not finish, by seed
 };
 
 [[nodiscard]] Report summarise(const std::vector<RunResult>& runs, std::string title);
 
+// "3" for stage 3, "R1" for race 1.
+std::string stageLabel(const StageSummary& s);
 void printReport(const Report& report, std::ostream& out);
 // Two reports of the same runs with different data, side by side per stage.
 void printComparison(const Report& a, const Report& b, const std::string& nameA, const std::string& nameB,

@@ -116,7 +116,7 @@ std::string encodeRun(const RunResult& run) {
   for (const auto& r : run.rows)
     out << "row\t" << r.stage << '\t' << clean(r.name) << '\t' << clean(r.result) << '\t' << r.evolutionStart << '\t'
         << r.evolutionEnd << '\t' << r.coinsGained << '\t' << r.time << '\t' << r.coinsStart << '\t' << r.upgradePrice
-        << '\t' << r.revives << '\t' << r.adverts << '\t' << clean(r.cause) << '\n';
+        << '\t' << r.revives << '\t' << r.adverts << '\t' << clean(r.cause) << '\t' << (r.race ? "race" : "stage") << '\n';
   return out.str();
 }
 
@@ -141,7 +141,8 @@ bool decodeRuns(const std::string& text, std::vector<RunResult>& out, std::strin
     } else if (f[0] == "row") {
       if (out.empty()) return bad("a stage row before any run");
       sim::StageRow r;
-      if (f.size() != 13 || !number(f[1], r.stage) || !number(f[4], r.evolutionStart) ||
+      // A fourteenth field tells a race from a stage; shares written before it had only stages.
+      if ((f.size() != 13 && (f.size() != 14 || (f[13] != "race" && f[13] != "stage"))) || !number(f[1], r.stage) || !number(f[4], r.evolutionStart) ||
           !number(f[5], r.evolutionEnd) || !number(f[6], r.coinsGained) || !number(f[7], r.time) ||
           !number(f[8], r.coinsStart) || !number(f[9], r.upgradePrice) || !number(f[10], r.revives) ||
           !number(f[11], r.adverts))
@@ -149,6 +150,7 @@ bool decodeRuns(const std::string& text, std::vector<RunResult>& out, std::strin
       r.name = f[2];
       r.result = f[3];
       r.cause = f[12];
+      r.race = f.size() == 14 && f[13] == "race";
       out.back().rows.push_back(std::move(r));
     } else {
       return bad("neither a run nor a stage row");

@@ -168,7 +168,10 @@ bool RaceRun::play(RaceExit exit, RaceOutcome& outcome, std::string& error) {
     }
     const GameStateRace s = RaceGameController::gameStateRace.get();
     if (s == GameStateRace::CompleteRace || s == GameStateRace::FailRace) {
-      if (s == GameStateRace::FailRace) transcript_.note(now() + "  the player's insect hit a hurdle");
+      if (s == GameStateRace::FailRace) {
+        row.cause = "hit a hurdle";
+        transcript_.note(now() + "  the player's insect hit a hurdle");
+      }
       stateLine(s);
       end = s;
       ended = true;

@@ -11,6 +11,7 @@
 
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/collection_log.h"
 #include "drivers/sim/loop_player.h"
 #include "drivers/sim/open_world_run.h"
 #include "drivers/sim/race_run.h"
@@ -75,7 +76,13 @@ class Session {
         progress_(progress),
         pilot_(opts.pilot, opts.skill, opts.seed),
         loop_(LoopOptions{opts.spend, opts.ads, opts.revive, evolutionCeiling(content)}, [this] { frame(); },
-              [this](const std::string& text) { say(text); }) {}
+              [this](const std::string& text) { say(text); }),
+        collection_([this](const std::string& text) { transcript_.event(eng::Time::time(), text); },
+                    [this](eng::Vec3 p) {
+                      char at[32];
+                      std::snprintf(at, sizeof at, "at %.1f", static_cast<double>(alongPath(p)));
+                      return std::string(at);
+                    }) {}
 
   ~Session() { unlisten(); }
   Session(const Session&) = delete;
@@ -117,6 +124,7 @@ class Session {
   std::ostream* progress_;
   Autopilot pilot_;
   LoopPlayer loop_;
+  CollectionLog collection_;  // power-ups, catches and flags
   GameState lastEnd_ = GameState::Gameplay;  // how the last stage ended (Gameplay: stuck)
   std::vector<GameState> changes_;  // announced since the last look
   std::vector<TrackPoint> track_;
@@ -169,6 +177,7 @@ void Session::listen() {
       GameController::onCompleteOpenWorldLevel.subscribe([this] { announced(GameState::CompleteOpenWorld); });
   tokens_.fail = GameController::onLevelFail.subscribe([this] { announced(GameState::Fail); });
   tokens_.revive = GameController::OnRevive.subscribe([this] { announced(GameState::Revive); });
+  collection_.attach();
   tokens_.level = VANTORIX::InteractSyetem::LevelEvents::onEvent.subscribe(
       [this](const VANTORIX::InteractSyetem::LevelEvent& e) { happened(e); });
 }
@@ -234,6 +243,7 @@ void Session::unlisten() {
   GameController::onLevelFail.unsubscribe(tokens_.fail);
   GameController::OnRevive.unsubscribe(tokens_.revive);
   VANTORIX::InteractSyetem::LevelEvents::onEvent.unsubscribe(tokens_.level);
+  collection_.detach();
   tokens_ = Tokens{};
 }
 

@@ -25,6 +25,7 @@
 #include "game/ads/mediation_manager.h"
 #include "game/economy/galary_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/insect_id_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_pref_manager.h"
@@ -189,6 +190,7 @@ void CharacterController::OpenWorldSetUp() {
   later(kCastleHiddenAt, [self] {
     if (self) SetActive(self->cutSceneCasle, false);
   });
+  if (game::InsectIdManager* ids = game::InsectIdManager::Instance()) ids->SetNumber();
   SetActive(arrow, true);
   if (currentInsect) eng::tween::scale(currentInsect->transform(), kRoamScale, 0.01);
   if (eng::Animator* rig = cameraAnimator.get()) rig->setEnabled(false);

@@ -1,5 +1,6 @@
 // The balance command as a designer runs it: the report, its files, shares merged, comparisons.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +35,7 @@ BalanceRun balance(std::vector<std::string> args) {
 std::string table(const std::string& out) { return out.substr(0, out.find("report written")); }
 
 TEST(BalanceCli, ReportSharesAndComparison) {
-  const auto dir = std::filesystem::temp_directory_path() / "insects_balance_cli_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("insects_balance_cli_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   BalanceRun whole = balance({"--runs", "5", "--out", (dir / "whole").string()});
   ASSERT_EQ(whole.code, 0) << whole.err;

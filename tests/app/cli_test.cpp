@@ -52,7 +52,7 @@ TEST(Cli, UsageErrors) {
   };
   for (const Case& c : std::vector<Case>{
            {{}, "subcommand is required"},
-           {{"fly"}, "unknown command \"fly\""},
+           {{"fly"}, "unknown command \"fly\" (commands: sim, play, shot, balance, check;"},
            {{"sim", "--stages", "0"}, "not in range"},
            {{"sim", "--stages", "many"}, "--stages: many is not a number"},
            {{"sim", "--seed", "abc"}, "--seed: abc is not a number"},

@@ -18,6 +18,8 @@
 #include "engine/ui/button.h"
 #include "game/character/character_controller.h"
 #include "game/character/input_controller.h"
+#include "game/character/player_speed_booster.h"
+#include "game/character/upgrade_character_on_gate.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/levelprogression.h"
@@ -133,6 +135,31 @@ TEST_F(MainSceneTest, SavedStageIsBuiltFromItsData) {
     EXPECT_NE(eng::GameObject::findWithTag("FillerEndPoint"), nullptr);
     ASSERT_TRUE(lm.endPoint);
     EXPECT_EQ(lm.endPoint->gameObject().activeSelf(), index >= game::LevelManager::kFirstStageWithEndPoint);
+  }
+}
+
+TEST_F(MainSceneTest, StagePowerUpsStandWhereTheDataPutsThemAndKnowTheStagesHurdles) {
+  for (int index : {0, 4}) {
+    SCOPED_TRACE("stage index " + std::to_string(index));
+    eng::Prefs::setInt("InsectScene", index);
+    load("InsectScene");
+    const content::StageDef& stage = content_->stages[static_cast<size_t>(index)];
+    const eng::WaypointPath& path = *hub().levelManager->currentLevel.path;
+    auto boosters = eng::findObjectsOfType<VANTORIX::CharacterController3::PlayerSpeedBooster>();
+    auto gates = eng::findObjectsOfType<VANTORIX::CharacterController3::UpgradeCharacterOnGate>();
+    ASSERT_EQ(boosters.size(), stage.boosters.size());
+    ASSERT_EQ(gates.size(), stage.upgradeGates.size());
+    const size_t hurdles = eng::GameObject::findGameObjectsWithTag("Hurdles").size();
+    for (size_t i = 0; i < boosters.size(); ++i) {
+      eng::Vec3 want = path.pointAt(stage.boosters[i].at);
+      EXPECT_LT((boosters[i]->transform().position() - want).magnitude(), 1.0f);
+      // The live hurdles of this stage, not those of its template.
+      ASSERT_EQ(boosters[i]->hurdleObjects.levelhurdelObjects.size(), hurdles);
+      for (const auto& h : boosters[i]->hurdleObjects.levelhurdelObjects) EXPECT_TRUE(h && h->isLive());
+    }
+    for (auto* g : gates) EXPECT_TRUE(g->gate_Panel && g->gate_Panel->activeSelf());
+    EXPECT_TRUE(hub().characterController->playerBoostpar);
+    EXPECT_TRUE(hub().characterController->playerBoostpar_SpawnPoint);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "drivers/balance/partial.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -22,7 +23,7 @@ TEST(BalancePartial, FourSharesMergeIntoTheWholeReport) {
   o.seeds = shardSeeds(20, 6, Shard{1, 1});
   const Runs whole = playRuns(shipped(), o);
 
-  const auto dir = std::filesystem::temp_directory_path() / "insects_balance_partial_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("insects_balance_partial_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::vector<Partial> parts;
   for (int k = 1; k <= 4; ++k) {
@@ -74,7 +75,7 @@ TEST(BalancePartial, ShardsSplitTheSeedsAndBadShardsAreTold) {
     EXPECT_NE(error.find("K/N"), std::string::npos);
   }
   Partial p;
-  const auto file = std::filesystem::temp_directory_path() / "insects_not_a_partial.tsv";
+  const auto file = std::filesystem::temp_directory_path() / ("insects_not_a_partial_" + std::to_string(::getpid()) + ".tsv");
   ASSERT_TRUE(writeFileAtomically(file, "hello\n", error));
   EXPECT_FALSE(readPartial(file, p, error));
   EXPECT_NE(error.find("not a partial"), std::string::npos) << error;

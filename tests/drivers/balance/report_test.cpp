@@ -1,6 +1,7 @@
 #include "drivers/balance/report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,35 @@ TEST(BalanceReport, FailCausesRankMostFrequentFirst) {
   EXPECT_EQ(r.stages[0].completed, 0);
 }
 
+// A race numbered 1 is not a play of stage 1: it gets a row of its own, and a podium finishes it.
+TEST(BalanceReport, RacesAreSummedApartFromTheStages) {
+  auto race = [](const char* result) {
+    StageRow r = row(1, result, 11, 2, 1);
+    r.name = "Pebble Sprint";
+    r.race = true;
+    return r;
+  };
+  std::vector<RunResult> runs{{1, true, "", {row(1, "Complete", 10, 5, 3), race("Podium 2nd")}},
+                              {2, true, "", {row(1, "Complete", 12, 6, 4), race("Fail")}}};
+  std::string text;
+  for (const RunResult& r : runs) text += encodeRun(r);
+  std::vector<RunResult> back;
+  std::string error;
+  ASSERT_TRUE(decodeRuns(text, back, error)) << error;
+  Report r = summarise(back, "");
+  ASSERT_EQ(r.stages.size(), 2u);
+  EXPECT_FALSE(r.stages[0].race);
+  EXPECT_EQ(r.stages[0].attempts, 2);
+  EXPECT_EQ(r.stages[0].completed, 2);
+  EXPECT_TRUE(r.stages[1].race);
+  EXPECT_EQ(r.stages[1].name, "Pebble Sprint");
+  EXPECT_EQ(r.stages[1].completed, 1);
+  EXPECT_EQ(stageLabel(r.stages[1]), "R1");
+  std::ostringstream table;
+  printReport(r, table);
+  EXPECT_NE(table.str().find("\nR1    Pebble Sprint"), std::string::npos) << table.str();
+}
+
 TEST(BalanceReport, RunsSurviveTheirTextForm) {
   std::string text;
   for (const RunResult& r : sample()) text += encodeRun(r);
@@ -95,7 +125,7 @@ TEST(BalanceReport, RunsSurviveTheirTextForm) {
 }
 
 TEST(BalanceReport, WritesThePageAndPlotsWholeOrNotAtAll) {
-  const auto dir = std::filesystem::temp_directory_path() / "insects_balance_report_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("insects_balance_report_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::string error;
   ASSERT_TRUE(writeReport(summarise(sample(), "t"), dir, error)) << error;

@@ -286,6 +286,26 @@ TEST_F(SessionTest, BonusIsPaidOnlyWhenTheRewardedVideoIsGranted) {
   EXPECT_FALSE(bonus(false));
 }
 
+TEST_F(SessionTest, StagePowerUpsAskForAVideoAndPayOnlyWhenItIsGranted) {
+  // The third stage has a speed booster, the second an upgrade gate: both lie across the lane.
+  auto run = [&](drivers::AdsPolicy ads) {
+    SessionOptions o;
+    o.stages = 3;
+    o.ads = ads;
+    std::string text;
+    play(o, &text);
+    EXPECT_NE(text.find("speed boost at 50.0: asks for a rewarded video"), std::string::npos) << text;
+    EXPECT_NE(text.find("upgrade gate at 58.0: asks for a rewarded video"), std::string::npos) << text;
+    return text;
+  };
+  const std::string earned = run(drivers::AdsPolicy::Earn);
+  EXPECT_NE(earned.find("speed boost granted by the reward: speed"), std::string::npos);
+  EXPECT_NE(earned.find("hurdles solid again"), std::string::npos);
+  EXPECT_NE(earned.find("upgrade gate granted by the reward: evolution"), std::string::npos);
+  const std::string closed = run(drivers::AdsPolicy::Close);
+  EXPECT_EQ(closed.find("granted by the reward"), std::string::npos) << closed;
+}
+
 TEST_F(SessionTest, SeedsGiveDifferentRunsOfTheSameStage) {
   std::set<std::string> transcripts;
   for (uint32_t seed : {1u, 2u, 7u, 99u}) {

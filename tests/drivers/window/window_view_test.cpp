@@ -1,5 +1,6 @@
 // What a person sees in the window, checked on rendered frames with tolerances.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -283,7 +284,7 @@ TEST_F(WindowViewTest, HeldArrowKeysSteerAndAHapticPulseShakesTheView) {
 }
 
 TEST(WindowShot, WritesAPngPerTimeAndReportsItsStats) {
-  const auto dir = std::filesystem::temp_directory_path() / "insects_shot_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("insects_shot_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string out = (dir / "frame.png").string();
   std::vector<std::string> args{"insects", "shot", "--stage", "2", "--time", "0,3", "--size", "180x320",

@@ -4,6 +4,7 @@
 
 #include "engine/ui/text.h"
 #include "game/economy/insect_id.h"
+#include "game/economy/insect_id_manager.h"
 #include "game/openworld/arrow_detector.h"
 #include "game/openworld/look_at_manager.h"
 #include "interact_scene.h"
@@ -308,8 +309,13 @@ TEST_F(CollectableTest, OpenWorldCatchRecordsTheInsectAndMovesTheArrowOn) {
       indicators.push_back(eng::GameObject::create("Hud" + std::to_string(i), &root->transform()));
       area->hud.emplace_back(indicators.back());
     }
-    prey = food("Prey", 2, {}, Type::onGround, &root->transform());
-    prey->gameObject().addComponent<game::InsectID>()->insectID = 4;
+    // The prey is the fifth hunted insect of the area's manager: its index is 4.
+    auto* hunted = eng::GameObject::create("Hunted", &root->transform());
+    hunted->addComponent<game::InsectIdManager>();
+    for (int i = 0; i < 4; ++i)
+      eng::GameObject::create("Other" + std::to_string(i), &hunted->transform())->addComponent<game::InsectID>();
+    prey = food("Prey", 2, {}, Type::onGround, &hunted->transform());
+    prey->gameObject().addComponent<game::InsectID>();
     arrow = eng::GameObject::create("Arrow")->addComponent<game::ArrowDetector>();
   });
   player->openWorldCheck = true;
