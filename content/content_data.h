@@ -279,6 +279,15 @@ struct OpenWorldDef {
   std::vector<GroundPoint> skulls;
 };
 
+// flags.json: the open-world area's flags and the hunted insects' arrow levels. Positions are
+// in the area's own ground plane ([x, z] from its centre).
+struct FlagsDef {
+  std::vector<int> arrowLevels;   // entry i: the evolution level at which hunted insect i is the arrow's target
+  std::vector<GroundPoint> flags;  // flag i belongs to hunted insect i
+  Colour freeColour{0.8f, 0.2f, 0.2f, 1};
+  Colour caughtColour{0.2f, 0.75f, 0.3f, 1};
+};
+
 struct Content {
   StartValues start;
   StoreData store;
@@ -290,6 +299,7 @@ struct Content {
   RaceDef race;
   TrainDef train;
   OpenWorldDef openWorld;
+  FlagsDef flags;
 };
 
 // The stages a scene flavour plays.

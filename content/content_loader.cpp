@@ -660,6 +660,36 @@ StoreData readStore(const Node& root) {
   return store;
 }
 
+// --- flags.json ------------------------------------------------------------------------------
+
+// The open-world area reaches this far from its centre along either axis.
+constexpr float kAreaReach = 200;
+
+FlagsDef readFlags(const Node& root) {
+  root.expectObject({"arrowLevels", "flags", "freeColour", "caughtColour"});
+  FlagsDef d;
+  for (const Node& l : root.at("arrowLevels").items()) {
+    const int level = l.asInt();
+    if (level < 1 || level > 35) l.fail("an evolution level lies between 1 and 35");
+    d.arrowLevels.push_back(level);
+  }
+  const Node flags = root.at("flags");
+  for (const Node& f : flags.items()) {
+    auto xz = f.items();
+    if (xz.size() != 2) f.fail("a flag stands at [x, z]");
+    GroundPoint p{xz[0].asFloat(), xz[1].asFloat()};
+    if (std::abs(p.x) > kAreaReach || std::abs(p.z) > kAreaReach) f.fail("lies outside the open-world area (-200 to 200)");
+    d.flags.push_back(p);
+  }
+  if (d.flags.empty()) flags.fail("the area needs at least one flag");
+  if (d.arrowLevels.size() > d.flags.size())
+    root.at("arrowLevels").fail("has " + std::to_string(d.arrowLevels.size()) + " levels for " +
+                                std::to_string(d.flags.size()) + " flags (one per hunted insect at most)");
+  d.freeColour = readColour(root.at("freeColour"));
+  d.caughtColour = readColour(root.at("caughtColour"));
+  return d;
+}
+
 LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_view origin) {
   auto display = [&](std::string_view name) {
     if (origin.empty()) return std::string(name);
@@ -686,6 +716,7 @@ LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_v
     c.store = readStore(Node(docs["store.json"], display("store.json")));
     c.train = readTrain(Node(docs["train.json"], display("train.json")));
     c.openWorld = readOpenWorld(Node(docs["openworld.json"], display("openworld.json")));
+    c.flags = readFlags(Node(docs["flags.json"], display("flags.json")));
     result.content = std::move(c);
   } catch (const ContentError& e) {
     result.error = e.what();

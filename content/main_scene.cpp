@@ -4,6 +4,7 @@
 #include "content/builders/camera_builder.h"
 #include "content/builders/character_builder.h"
 #include "content/builders/economy_builder.h"
+#include "content/builders/flag_builder.h"
 #include "content/builders/flow_builder.h"
 #include "content/builders/interact_builder.h"
 #include "content/builders/loop_builder.h"
@@ -21,6 +22,8 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
       builders::openWorld,
+      // After the open world: its flags and the index of its hunted insects.
+      builders::flags,
   };
   return list;
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/window/font_atlas.h"
+#include "game/fx/mesh_renderer.h"
 #include "game/interact/collectable.h"
 #include "game/interact/gate.h"
 #include "game/interact/hurdle.h"
@@ -179,7 +180,9 @@ void SceneView::drawShape(const eng::GameObject& go, const content::ShapeVisual&
   const Vec3 pos = t.position();
   const Quat rot = t.rotation();
   const Vec3 scale = t.lossyScale();
-  const Color colour = colourOf(v.colour);
+  // A renderer's material (a flag's free or caught look) wins over the shape's own colour.
+  const auto* renderer = go.getComponent<game::MeshRenderer>();
+  const Color colour = renderer ? renderer->material.color : colourOf(v.colour);
   const Mat4 model = Mat4::trs(pos, rot, scale);
   const eng::Animator* anim = go.getComponent<eng::Animator>();
   const bool character = anim && anim->controller == kInsectController;
