@@ -10,7 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 set(internal_headers
     engine/physics/contact_pass.h engine/physics/hash_grid.h engine/physics/narrow_phase.h
     engine/physics/physics_system.h engine/physics/shape.h engine/path/arc_length.h
-    engine/host/host_platform.h)
+    engine/host/host_platform.h engine/nav/collider_mesh.h)
 set(internal_members
     scene creationScene buildingScene registerObject onComponentAdded onActiveChanged onEnabledChanged
     requestDestroy keepAcrossLoads forEach instantiate moveRootTo startRoutine startRoutineOn stopRoutine

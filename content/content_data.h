@@ -103,6 +103,63 @@ struct RampDef {
   HurdleKind over = HurdleKind::Deadly;
 };
 
+// Props that move or shoot on their own. A wave of hurdles rises one after another as the
+// insect comes near: hurdle i stands at `at + i * spacing`, `sides[i]` across, `speed` seconds
+// after the one before.
+struct WaveDef {
+  float at = 0;
+  float spacing = 4;
+  float speed = 0.3f;
+  std::vector<float> sides;
+};
+
+// A turret on the lane that fires back down the path at the insect from `range` before it until
+// the insect has passed: a bullet every `interval` seconds at `bulletSpeed`.
+struct TurretDef {
+  float at = 0;
+  float side = 0;
+  float interval = 1;
+  float bulletSpeed = 10;
+  float range = 14;
+};
+
+// A thrower beside the path at `at` (any side) that throws a stone, when the insect passes it,
+// to `landAt`, `landSide` on the lane, where it stays: `speed` across the ground, `height` its arc.
+struct ThrowDef {
+  float at = 0;
+  float side = 5;
+  float landAt = 0;
+  float landSide = 0;
+  float speed = 8;
+  float height = 3;
+};
+
+// A stage enemy at `at`, `side` that runs at the insect, over `run` seconds, when it comes within
+// `reach` along the path; the jumping kind also leaps at it. Once passed it hops off the path.
+enum class EnemyKind { Runner, Jumper };
+
+struct EnemyDef {
+  EnemyKind kind = EnemyKind::Runner;
+  float at = 0;
+  float side = 0;
+  float reach = 10;
+  float run = 2;
+};
+
+// The game runs at a quarter of its speed while the insect is between `from` and `to`.
+struct SlowMotionDef {
+  float from = 0;
+  float to = 0;
+};
+
+struct StageProps {
+  std::vector<WaveDef> waves;
+  std::vector<TurretDef> turrets;
+  std::vector<ThrowDef> throwers;  // at most one: the stone lands at the stage's "destination1"
+  std::vector<EnemyDef> enemies;
+  std::vector<SlowMotionDef> slowMotion;
+};
+
 // A power-up across the whole lane, paid by a rewarded video: a speed boost (its hurdles
 // passable for the boost) or an upgrade gate (one evolution level).
 struct PowerUpDef {
@@ -122,6 +179,7 @@ struct StageDef {
   std::vector<HurdleDef> hurdles;
   std::vector<SkullDef> skulls;
   std::vector<RampDef> ramps;
+  StageProps props;  // optional in the file
   std::vector<PowerUpDef> boosters;
   std::vector<PowerUpDef> upgradeGates;
   EndingKind ending = EndingKind::Staircase;

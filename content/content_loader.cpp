@@ -270,9 +270,77 @@ void readEnding(const Node& s, StageDef& d, const StageContext& ctx) {
   if (d.fightAt + 8 > ctx.length) f.at("at").fail("the fight needs 8 units of path after it for its creature");
 }
 
+// The props of a stage: "waves", "turrets", "throwers" (at most one), "enemies" and
+// "slowMotion", each optional.
+void readStageProps(const Node& s, StageDef& d, const StageContext& ctx) {
+  StageProps& props = d.props;
+  if (s.has("waves"))
+    for (const Node& w : s.at("waves").items()) {
+      w.expectObject({"at", "spacing", "speed", "sides"});
+      WaveDef wave;
+      wave.at = readAt(w.at("at"), ctx);
+      wave.spacing = readPositive(w.at("spacing"));
+      wave.speed = w.at("speed").asFloat();
+      if (wave.speed < 0) w.at("speed").fail("the seconds between two hurdles cannot be negative");
+      for (const Node& side : w.at("sides").items()) wave.sides.push_back(readSide(side));
+      if (wave.sides.empty()) w.at("sides").fail("a wave needs at least one hurdle");
+      const float last = wave.at + wave.spacing * static_cast<float>(wave.sides.size() - 1);
+      if (last > ctx.length) w.at("sides").fail("the wave's last hurdle would stand past the end of the path");
+      props.waves.push_back(std::move(wave));
+    }
+  if (s.has("turrets"))
+    for (const Node& t : s.at("turrets").items()) {
+      t.expectObject({"at", "side", "interval", "bulletSpeed", "range"});
+      props.turrets.push_back(TurretDef{readAt(t.at("at"), ctx), readSide(t.at("side")), readPositive(t.at("interval")),
+                                        readPositive(t.at("bulletSpeed")), readPositive(t.at("range"))});
+    }
+  if (s.has("throwers")) {
+    Node list = s.at("throwers");
+    auto items = list.items();
+    // The stone flies to the stage's one "destination1".
+    if (items.size() > 1) list.fail("a stage has at most one thrower (its stone lands at the one \"destination1\")");
+    for (const Node& t : items) {
+      t.expectObject({"at", "side", "landAt", "landSide", "speed", "height"});
+      ThrowDef th;
+      th.at = readAt(t.at("at"), ctx);
+      th.side = t.at("side").asFloat();
+      th.landAt = readAt(t.at("landAt"), ctx);
+      if (th.landAt <= th.at) t.at("landAt").fail("the stone lands ahead of the thrower (landAt above at)");
+      th.landSide = readSide(t.at("landSide"));
+      th.speed = readPositive(t.at("speed"));
+      th.height = t.at("height").asFloat();
+      if (th.height < 0) t.at("height").fail("the arc's height cannot be negative");
+      props.throwers.push_back(th);
+    }
+  }
+  if (s.has("enemies"))
+    for (const Node& e : s.at("enemies").items()) {
+      e.expectObject({"kind", "at", "side", "reach", "run"});
+      EnemyDef enemy;
+      Node kind = e.at("kind");
+      const std::string k = kind.asString();
+      if (k == "runner") enemy.kind = EnemyKind::Runner;
+      else if (k == "jumper") enemy.kind = EnemyKind::Jumper;
+      else kind.fail("unknown enemy kind \"" + k + "\" (expected runner or jumper)");
+      enemy.at = readAt(e.at("at"), ctx);
+      enemy.side = readSide(e.at("side"));
+      enemy.reach = readPositive(e.at("reach"));
+      enemy.run = readPositive(e.at("run"));
+      props.enemies.push_back(enemy);
+    }
+  if (s.has("slowMotion"))
+    for (const Node& m : s.at("slowMotion").items()) {
+      m.expectObject({"from", "to"});
+      SlowMotionDef slow{readAt(m.at("from"), ctx), readAt(m.at("to"), ctx)};
+      if (slow.to <= slow.from) m.at("to").fail("slow motion ends after it starts (to above from)");
+      props.slowMotion.push_back(slow);
+    }
+}
+
 StageDef readStage(const Node& s, const Catalogues& catalogues, const std::string& catalogueFile) {
   s.expectObject({"name", "path", "insects", "fruit", "gates", "hurdles", "skulls", "ramps", "boosters",
-                  "upgradeGates", "endPoint", "fight", "fogColor", "sky"});
+                  "upgradeGates", "endPoint", "fight", "fogColor", "sky", "waves", "turrets", "throwers", "enemies",
+                  "slowMotion"});
   StageDef d;
   d.name = s.at("name").asString();
   d.path = readPath(s.at("path"));
@@ -319,6 +387,7 @@ StageDef readStage(const Node& s, const Catalogues& catalogues, const std::strin
   };
   readPowerUps("boosters", d.boosters);
   readPowerUps("upgradeGates", d.upgradeGates);
+  readStageProps(s, d, ctx);
   readEnding(s, d, ctx);
   d.fogColor = readColour(s.at("fogColor"));
   d.sky = s.at("sky").asString();

@@ -7,6 +7,7 @@
 #include "content/content_loader.h"
 #include "content/scene_parts.h"
 #include "content/shape_visual.h"
+#include "content/stage_props.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/resources/resources.h"
@@ -24,6 +25,8 @@
 #include "game/interact/riged_body_destroy.h"
 #include "game/interact/skull.h"
 #include "game/interact/end_point_collectable.h"
+#include "game/fx/billboards.h"
+#include "game/fx/spinning.h"
 #include "game/interact/gate.h"
 #include "game/interact/insect_data_holder.h"
 #include "game/interact/level_objects_placer.h"
@@ -187,6 +190,8 @@ void buildHazards(const StageDef& s, eng::Transform* root, const eng::WaypointPa
     eng::GameObject* skull = parts::node("Skull_" + twoDigits(static_cast<int>(i) + 1), &hazards->transform());
     skull->addComponent<VANTORIX::InteractSyetem::Skull>();
     look(*skull, Shape::Sphere, {0.5f, 0.5f, 0.5f}, Colour{0.95f, 0.95f, 0.9f, 1}, 0.35f);
+    // The body spins on the spot, so a skull catches the eye from afar.
+    skull->transform().find("Body")->gameObject().addComponent<game::RotateThis>();
     parts::sphereTrigger(*skull, 0.35f, {0, 0.35f, 0});
     placeOnPath(*skull, path, s.skulls[i].at, s.skulls[i].side);
   }
@@ -220,6 +225,7 @@ eng::GameObject* buildBoss() {
   parts::boxTrigger(*root, {1.5f, 1.5f, 1.5f}, {0, 1.5f, 0});
   eng::GameObject* bar = parts::node("HealthBar", &root->transform(), {0, 3.2f, 0});
   bar->addComponent<eng::Canvas>()->renderMode = eng::RenderMode::WorldSpace;
+  bar->addComponent<game::CanvasLookAtCamera>();
   eng::GameObject* fill = parts::node("Fill", &bar->transform());
   boss->healthBar = fill->addComponent<eng::Image>();
   boss->healthBar->setFillAmount(1);
@@ -311,6 +317,8 @@ eng::GameObject* buildStage(const Content& content, const SceneFlavour& flavour,
   }
 
   buildHazards(s, &root->transform(), *path);
+  buildGround(&root->transform(), *path);
+  buildStageProps(s, &root->transform(), *path);
   buildStagePowerUps(s, &root->transform(), *path);
   // The end point shows from the start of the run, where the placer wants it.
   laneVolume<game::ManageEndingPoint>("ManageEndingPoint", &root->transform(), *path, std::min(2.0f, path->length()));
@@ -378,6 +386,7 @@ void registerLevelTemplates(const std::shared_ptr<const Content>& content, const
                                     [content, flavour, i] { return buildStage(*content, flavour, static_cast<int>(i)); });
   eng::Resources::registerBuilder(kBossTemplate, [] { return buildBoss(); });
   eng::Resources::registerBuilder(kCatcherTemplate, [] { return buildCatcher(); });
+  registerPropTemplates();
 }
 
 namespace {

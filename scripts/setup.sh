@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds with, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcli11-dev libbullet-dev clang libclang-rt-dev
+  nlohmann-json3-dev libcli11-dev libbullet-dev librecast-dev clang libclang-rt-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libpng-dev xvfb xauth libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do

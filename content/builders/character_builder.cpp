@@ -17,7 +17,10 @@
 #include "game/character/swerve_behavior.h"
 #include "game/economy/upgarde_manager.h"
 #include "game/flow/reference_manager.h"
+#include "game/interact/foot_step_genrator.h"
 #include "game/interact/lawra.h"
+#include "content/stage_props.h"
+#include "engine/resources/resources.h"
 
 namespace content::builders {
 
@@ -59,6 +62,14 @@ void playerCanvas(CharacterController& cc, eng::Transform* player) {
   canvas->addComponent<eng::Canvas>()->renderMode = eng::RenderMode::WorldSpace;
   cc.upGradeText = canvas->addComponent<eng::Text>();
   cc.canvasPlayer = canvas;
+}
+
+// Footprints on the stage's ground under the insect while it runs.
+void footprints(eng::Transform* player) {
+  auto* feet = parts::node("Feet", player, {0, 0.3f, 0})->addComponent<game::FootStepGenrator>();
+  feet->layerMask = 1u << kGroundLayer;
+  feet->rayCastLength = 0.6f;
+  if (eng::Resources::has(kFootStepTemplate)) feet->prefebFootStep = eng::Resources::load(kFootStepTemplate);
 }
 
 void player(SceneBuild& b) {
@@ -116,6 +127,7 @@ void player(SceneBuild& b) {
   cc->levelFiller = ui.progressBar;
   cc->barSprite = ui.barIcon;
   playerCanvas(*cc, &player->transform());
+  footprints(&player->transform());
   eng::Transform* fx = &parts::node("Effects", &player->transform())->transform();
   cc->win = particle("Win", fx, 2);
   cc->lizardCollection = particle("LizardCollection", fx);

@@ -11,6 +11,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/joystick.h"
@@ -279,8 +280,12 @@ void playerSide(SceneBuild& b, CharacterController& cc) {
     cc.openWorldFadePanel = fade;
   }
   // The capture's line and bone burst, copied per capture.
-  cc.lineRendererPrefeb =
-      parts::sharedTemplate("CaptureLine", [](eng::GameObject& line) { line.addComponent<game::LineRendererController>(); });
+  cc.lineRendererPrefeb = parts::sharedTemplate("CaptureLine", [](eng::GameObject& line) {
+    auto* look = line.addComponent<game::LineRenderer>();
+    look->width = 0.12f;
+    look->colour = eng::Color{1, 0.9f, 0.3f, 1};
+    line.addComponent<game::LineRendererController>()->lineRenderer = look;
+  });
   cc.lineTarget = &parts::node("LineTarget", player, {0, 0.5f, 0})->transform();
   cc.squidManBoneParticle = parts::sharedTemplate(
       "BoneBurst", [](eng::GameObject& bones) { bones.addComponent<eng::ParticleEffect>()->duration = 1; });
@@ -429,6 +434,14 @@ void openWorld(SceneBuild& b) {
   if (next >= 0 && next < static_cast<int>(targets.size())) pointer->target = targets[static_cast<size_t>(next)];
   arrow->setActive(false);
   cc->arrow = arrow;
+
+  // The ground the fleeing insects' agents walk, baked when the area first shows (the obstacles,
+  // walls and planets cut out of it).
+  auto* nav = env->addComponent<eng::NavMeshSurface>();
+  nav->size = {d.width, 8, d.depth};
+  nav->agentRadius = 0.6f;
+  nav->cellSize = 0.3f;
+  nav->bakeOnStart = true;
 
   // Added last: the manager gathers the area's insects, bars and indicators on creation.
   cc->LookAtManager = env->addComponent<game::LookAtManager>();

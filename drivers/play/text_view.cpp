@@ -29,6 +29,8 @@ std::string label(const ViewItem& item) {
     case sim::ItemKind::Skull: return "$";
     case sim::ItemKind::Ramp: return "/";
     case sim::ItemKind::Fight: return "!!";
+    case sim::ItemKind::Shot: return "::";
+    case sim::ItemKind::Enemy: return "&&";
   }
   return "?";
 }
@@ -66,7 +68,9 @@ TextView::Colour TextView::colourOf(const ViewItem& item, int evolution) {
     case sim::ItemKind::DownGate: return kDownGate;
     case sim::ItemKind::Hurdle:
     case sim::ItemKind::Spike:
-    case sim::ItemKind::Deadly: return kBigger;
+    case sim::ItemKind::Deadly:
+    case sim::ItemKind::Shot:
+    case sim::ItemKind::Enemy: return kBigger;
     case sim::ItemKind::Skull: return kEdible;
     case sim::ItemKind::Ramp:
     case sim::ItemKind::Fight: return kUpGate;

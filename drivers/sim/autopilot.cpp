@@ -45,6 +45,12 @@ constexpr float kHurdleHalfWidth = 0.6f + content::kPlayerRadius;
 constexpr float kSkullRadius = 0.35f + content::kPlayerRadius;
 // A lane-wide obstacle: the one behind a ramp, which the hop clears.
 constexpr float kLaneWide = 3;
+// A bullet or a stone, and a stage enemy, with the player's body.
+constexpr float kShotHalfWidth = 0.3f + content::kPlayerRadius;
+constexpr float kEnemyHalfWidth = 0.5f + content::kPlayerRadius;
+// A waiting enemy runs at wherever the insect is when it notices it: the pilot comes by that far
+// off its line, so the run meets the insect's path well to the side of it.
+constexpr float kEnemyLunge = 0.8f;
 // Frames between two shots at a boss (its bar takes a second to move).
 constexpr int kTapEvery = 66;
 
@@ -115,6 +121,7 @@ bool Autopilot::beginStage() {
   for (auto* k : eng::findObjectsOfType<VANTORIX::InteractSyetem::Skull>()) add(k->gameObject(), k, ItemKind::Skull, 0);
   for (auto* r : eng::findObjectsOfType<VANTORIX::InteractSyetem::JumpTrigger>()) add(r->gameObject(), nullptr, ItemKind::Ramp, 0);
   for (auto* f : eng::findObjectsOfType<VANTORIX::InteractSyetem::Fight>()) add(f->gameObject(), f, ItemKind::Fight, 0);
+  addProps();
   std::sort(things_.begin(), things_.end(), [](const Thing& a, const Thing& b) { return a.at < b.at; });
   return true;
 }
@@ -133,6 +140,8 @@ float Autopilot::value(const Thing& t, int evolution) const {
       return evolution <= 1 ? -30.0f : -3.0f;
     case ItemKind::Hurdle:
     case ItemKind::Spike:
+    case ItemKind::Shot:
+    case ItemKind::Enemy:
       return good ? -10.0f : 10.0f;
     case ItemKind::Deadly:
       return good ? -100.0f : 40.0f;
@@ -191,6 +200,8 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
       if (t->kind == ItemKind::UpGate || t->kind == ItemKind::DownGate) half = kGateHalfWidth;
       if (t->kind == ItemKind::Hurdle || t->kind == ItemKind::Spike || t->kind == ItemKind::Deadly) half = kHurdleHalfWidth;
       if (t->kind == ItemKind::Skull) half = kSkullRadius;
+      if (t->kind == ItemKind::Shot) half = kShotHalfWidth;
+      if (t->kind == ItemKind::Enemy) half = kEnemyHalfWidth + (t->standing ? kEnemyLunge : 0.0f);
       // Keep well clear of what must not be touched, and aim well inside what should be.
       half += v < 0 ? kKeepClear : -kAimInside;
       if (std::fabs(p - t->side) < half) g += v;
@@ -258,6 +269,7 @@ void Autopilot::steer() {
   }
   const float x = character_->transform().localPosition().x;
   // It looks ahead only every few frames, and aims a little off where it means to go.
+  if (frame_ % reactionFrames_ == 0) watchRunners();
   if (frame_ % reactionFrames_ == 0)
     target_ = std::clamp(chooseTarget(mover_->distance(), x, mover_->speed, character_->currentLevelCount) + aimError_,
                          content::kLaneMin, content::kLaneMax);

@@ -25,6 +25,9 @@ class CharacterController;
 namespace VANTORIX::InteractSyetem {
 class TriggerEffector;
 }
+namespace game {
+class StageEnemyAttack;
+}
 
 namespace drivers::sim {
 
@@ -40,6 +43,7 @@ class Autopilot {
     float at = 0;    // distance along the path
     float side = 0;  // offset across it
     eng::Vec3 position;
+    bool standing = false;  // a stage enemy still waiting to run: `at` is where it will notice the insect
   };
 
   // `seed` gives this pilot its habits (how late it reacts, how far off it aims) and draws its
@@ -67,6 +71,20 @@ class Autopilot {
  private:
   [[nodiscard]] float chooseTarget(float distance, float x, float speed, int evolution) const;
   [[nodiscard]] float value(const Thing& t, int evolution) const;
+  // The props (autopilot_props.cpp): what a person keeps clear of besides the hurdles, and the
+  // stage enemies, whose runs it follows.
+  void addProps();
+  void watchRunners();
+
+  // A stage enemy and the run it is on.
+  struct Runner {
+    eng::Ref<game::StageEnemyAttack> attack;
+    eng::Ref<eng::GameObject> enemy;
+    int runsSeen = 0;
+    eng::Vec3 from{}, to{};
+    float startedAt = -1;  // game time the run under way began (-1: standing)
+    float noticeAt = 0;    // where along the path it notices the insect
+  };
 
   // Things at about the same distance along the path: [first, first + count) of eventThings_.
   struct Event {
@@ -97,6 +115,7 @@ class Autopilot {
   eng::Ref<eng::WaypointPath> path_;
   eng::Ref<game::InputController> input_;
   std::vector<Thing> things_;
+  std::vector<Runner> runners_;
   float swerveSpeed_ = 1;
   float target_ = 0;
   bool fingerDown_ = false;

@@ -67,6 +67,7 @@ void OpenWorldRun::gather() {
   wanderers_.clear();
   skulls_.clear();
   if (!c || !c->openWorldCharacters) return;
+  gathered_ = c->totallCollection;  // the level's own skulls count too
   std::vector<game::AiMovement*> walkers;
   c->openWorldCharacters->getComponentsInChildren(walkers, true);
   for (game::AiMovement* w : walkers) {
@@ -108,7 +109,7 @@ void OpenWorldRun::report() {
   }
   if (c && c->totallCollection != gathered_) {
     gathered_ = c->totallCollection;
-    std::snprintf(buf, sizeof buf, "skull picked up: %d coin%s gathered in the open world", gathered_,
+    std::snprintf(buf, sizeof buf, "skull picked up: %d coin%s gathered in all", gathered_,
                   gathered_ == 1 ? "" : "s");
     say_(buf);
   }

@@ -94,6 +94,8 @@ bool RaceAutopilot::beginRace() {
 // would cross a hurdle's width before the insect has passed it.
 float RaceAutopilot::chooseTarget(float distance, float x, float speed) const {
   const float reach = std::max(speed, 1.0f) * kReachSeconds;
+  // A fast insect (a boost, the rewarded power) needs to see a hurdle before it is within reach.
+  const float lookAhead = std::max(kLookAhead, 1.5f * reach);
   float best = target_, bestScore = -1e9f;
   for (float p = -kSlideLimit; p <= kSlideLimit + 1e-3f; p += kCandidateStep) {
     const float lo = std::min(p, x), hi = std::max(p, x);
@@ -101,10 +103,10 @@ float RaceAutopilot::chooseTarget(float distance, float x, float speed) const {
     bool blocked = false;
     for (const Thing& t : things_) {
       const float ahead = t.at - distance;
-      if (ahead < -1 || ahead > kLookAhead) continue;
+      if (ahead < -1 || ahead > lookAhead) continue;
       if (!t.object || !t.object->activeInHierarchy()) continue;
       const float across = std::fabs(p - t.side);
-      const float near = 1.0f - ahead / (kLookAhead + 1);
+      const float near = 1.0f - ahead / (lookAhead + 1);
       if (t.kind == RaceThingKind::Hurdle) {
         const bool armed = t.collider && t.collider->enabled();
         if (!armed || style_ == PilotStyle::Careless) continue;

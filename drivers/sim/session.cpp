@@ -210,6 +210,9 @@ void Session::happened(const VANTORIX::InteractSyetem::LevelEvent& e) {
     case K::BonusChosen: std::snprintf(buf, sizeof buf, "bonus multiplier x%d chosen", e.value); break;
     case K::BonusPaid: std::snprintf(buf, sizeof buf, "bonus paid: %+d coins", e.value); break;
     case K::StaircaseEnd: std::snprintf(buf, sizeof buf, "staircase step %d too big at %.1f", e.value, at); break;
+    case K::ShotHit: std::snprintf(buf, sizeof buf, "hit by a %s at %.1f", e.value ? "thrown stone" : "bullet", at); break;
+    case K::EnemyRun: std::snprintf(buf, sizeof buf, "a stage enemy at %.1f runs at the insect", at); break;
+    case K::SlowMotion: std::snprintf(buf, sizeof buf, "slow motion %s", e.value ? "on" : "off"); break;
   }
   transcript_.event(eng::Time::time(), buf);
 }

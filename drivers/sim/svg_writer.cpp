@@ -244,6 +244,14 @@ std::string renderSvg(const StagePicture& p) {
           << "\" width=\"" << num(2 * kHazardHalfWidth * kAcross) << "\" height=\"4\" fill=\"" << fill << "\"/>\n";
         break;
       }
+      case ItemKind::Shot:
+      case ItemKind::Enemy: {
+        const bool enemy = it.kind == ItemKind::Enemy;
+        o << "<rect class=\"" << (enemy ? "enemy" : "shot") << "\" x=\"" << num(x - (enemy ? 4 : 2)) << "\" y=\""
+          << num(y - (enemy ? 4 : 1)) << "\" width=\"" << (enemy ? 8 : 4) << "\" height=\"" << (enemy ? 8 : 2)
+          << "\" fill=\"" << (enemy ? "#b02a1a" : "#e08020") << "\"/>\n";
+        break;
+      }
       case ItemKind::Skull:
         o << "<circle class=\"skull\" cx=\"" << num(x) << "\" cy=\"" << num(y)
           << "\" r=\"3\" fill=\"#fff\" stroke=\"#222\" stroke-width=\"1\"/>\n";

@@ -14,7 +14,8 @@
 
 namespace drivers::sim {
 
-enum class ItemKind { Fruit, Insect, UpGate, DownGate, Step, Hurdle, Spike, Deadly, Skull, Ramp, Fight };
+// Shot: a turret's line of fire or where a thrown stone lands; Enemy: a stage enemy.
+enum class ItemKind { Fruit, Insect, UpGate, DownGate, Step, Hurdle, Spike, Deadly, Skull, Ramp, Fight, Shot, Enemy };
 
 struct PictureItem {
   float x = 0, z = 0;

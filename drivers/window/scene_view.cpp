@@ -19,8 +19,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/window/font_atlas.h"
+#include "game/fx/convert_to_single_mesh.h"
+#include "game/fx/line_renderer_controller.h"
+#include "game/interact/bullet_spawner.h"
 #include "game/fx/mesh_renderer.h"
 #include "game/interact/collectable.h"
+#include "game/interact/shoot_projectile.h"
 #include "game/interact/gate.h"
 #include "game/interact/hurdle.h"
 #include "game/interact/jump_trigger.h"
@@ -79,6 +83,13 @@ Hazard hazardOf(const eng::GameObject& go) {
   if (onSelfOrParent<fx::Skull>(go) || onSelfOrParent<game::RaceSkull>(go)) return Hazard::Skull;
   if (onSelfOrParent<fx::JumpTrigger>(go)) return Hazard::Ramp;
   return Hazard::None;
+}
+
+// The moving and shooting props: their parts are drawn as the shapes they are, not as the
+// barrier their quarter-costing trigger would otherwise make them look like.
+bool isProp(const eng::GameObject& go) {
+  return onSelfOrParent<game::BulletTrigger>(go) || onSelfOrParent<game::BulletSpawner>(go) ||
+         onSelfOrParent<game::ConvertToSingleMesh>(go) || onSelfOrParent<game::ShootProjectile>(go);
 }
 
 bool isFruit(const eng::GameObject& holder) { return holder.name().find("Fruit") != std::string::npos; }
@@ -159,6 +170,18 @@ void SceneView::look(eng::DrawList& out) {
 
 void SceneView::visit(eng::GameObject& go, eng::DrawList& out) {
   if (const auto* v = go.getComponent<content::ShapeVisual>(); v && v->enabled()) drawShape(go, *v, out);
+  if (const auto* line = go.getComponent<game::LineRenderer>(); line && line->enabled()) {
+    // A two-point line: a thin box from one point to the other.
+    const Vec3 a = line->GetPosition(0), b = line->GetPosition(1);
+    const Vec3 d = b - a;
+    const float length = d.magnitude();
+    if (length > 1e-4f) {
+      const Color c{line->colour.r, line->colour.g, line->colour.b, line->colour.a};
+      out.add(MeshKind::Box, Mat4::trs((a + b) * 0.5f, Quat::lookRotation(d / length, std::fabs(d.y) > 0.99f * length ? Vec3{1, 0, 0} : Vec3::up()),
+                                       {line->width, line->width, length}), c);
+      ++stats_.shapes;
+    }
+  }
   const eng::Image* image = go.getComponent<eng::Image>();
   const eng::Text* text = go.getComponent<eng::Text>();
   if (!image && !text) return;
@@ -251,6 +274,14 @@ void SceneView::drawShape(const eng::GameObject& go, const content::ShapeVisual&
     const Quat arrow = up ? rot : rot * Quat::euler(180, 0, 0);
     out.add(MeshKind::Cone, Mat4::trs(pos + rot * Vec3{0, scale.y * 0.85f, 0}, arrow, {0.5f, 0.5f, 0.5f}),
             Color{colour.r, colour.g, colour.b, 1});
+    ++stats_.shapes;
+    return;
+  }
+  if (isProp(go)) {
+    // A part given the cube mesh is a plain box; a renderer with its shadow off casts none.
+    const auto* filter = go.getComponent<game::MeshFilter>();
+    out.add(filter && filter->mesh == "Cube" ? MeshKind::Box : meshOf(v.shape), model, colour);
+    if (!renderer || renderer->castShadows) shadow(scale.x * 0.5f);
     ++stats_.shapes;
     return;
   }

@@ -204,7 +204,14 @@ void CharacterController::OpenWorldSetUp() {
   SetActive(openWorldEnv, true);
   SetActive(endPoint, false);
   if (eng::Transform* at = openWorldInsectSpawnPos.get()) transform().setPosition(at->position());
-  // The stick moves the insect through its velocity and the area's solid obstacles stop it.
+  // The stick moves the insect through its velocity and the area's solid obstacles stop it. A
+  // fight at the level's end takes the body away; the roaming insect gets a new one (without a
+  // body it could neither move nor meet the bodiless wanderers).
+  if (!m_Rigidbody) {
+    m_Rigidbody = gameObject().addComponent<eng::Rigidbody>();
+    m_Rigidbody->freezeRotation = true;
+  }
+  if (auto* mover = insectController.get()) mover->insectRigidbody = m_Rigidbody;
   if (eng::Rigidbody* body = m_Rigidbody.get()) {
     body->isKinematic = false;
     body->useGravity = false;

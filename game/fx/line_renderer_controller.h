@@ -1,29 +1,35 @@
 #pragma once
-// A line between two scene points, redrawn every frame while `canDraw`: the drawer reads
-// `points`. Used for the capture line from the player's insect to its prey.
+// A two-point line (a leash, a beam) between two nodes. LineRenderer holds the two points as a
+// renderer draws them; LineRendererController, while `canDraw`, puts them on the world positions
+// of `startPos` and `endPos` each frame.
 #include <array>
 
 #include "engine/engine.h"
 
 namespace game {
 
+class LineRenderer : public eng::Component {
+ public:
+  ENG_COMPONENT(LineRenderer)
+  float width = 0.1f;
+  eng::Color colour{1, 1, 1, 1};
+
+  void SetPosition(int index, eng::Vec3 p);
+  [[nodiscard]] eng::Vec3 GetPosition(int index) const;
+  [[nodiscard]] static constexpr int positionCount() { return 2; }
+
+ private:
+  std::array<eng::Vec3, 2> points_{};
+};
+
 class LineRendererController : public eng::Behaviour {
  public:
   ENG_COMPONENT(LineRendererController)
-
-  eng::Ref<eng::Transform> startPos;
-  eng::Ref<eng::Transform> endPos;
+  eng::Ref<eng::Transform> startPos, endPos;
+  eng::Ref<LineRenderer> lineRenderer;
   bool canDraw = false;
-  // The line's two ends as last drawn, in world space.
-  std::array<eng::Vec3, 2> points{};
-  // The material taken from the player's model (its colour, for the drawer).
-  eng::Ref<eng::Object> material;
 
-  void lateUpdate() override {
-    if (!canDraw) return;
-    if (eng::Transform* s = startPos.get()) points[0] = s->position();
-    if (eng::Transform* e = endPos.get()) points[1] = e->position();
-  }
+  void update() override;
 };
 
 }  // namespace game

@@ -19,6 +19,9 @@ std::string_view LevelEvents::Name(LevelEventKind kind) {
     case LevelEventKind::BonusChosen: return "bonus chosen";
     case LevelEventKind::BonusPaid: return "bonus paid";
     case LevelEventKind::StaircaseEnd: return "staircase";
+    case LevelEventKind::ShotHit: return "shot hit";
+    case LevelEventKind::EnemyRun: return "enemy run";
+    case LevelEventKind::SlowMotion: return "slow motion";
   }
   return "event";
 }

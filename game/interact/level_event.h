@@ -26,6 +26,9 @@ enum class LevelEventKind {
   BonusChosen,   // value: the multiplier under the needle
   BonusPaid,     // value: coins paid
   StaircaseEnd,  // value: the level of the step bigger than the insect
+  ShotHit,       // a bullet or a thrown projectile reached the insect (value 1: thrown)
+  EnemyRun,      // a stage enemy set off at the insect
+  SlowMotion,    // value: 1 when slow motion starts, 0 when it ends
 };
 
 struct LevelEvent {

@@ -102,12 +102,13 @@ void PlayerDetection::StartLine(CharacterController& c) {
   newLine = line;
   auto* drawer = line->getComponent<LineRendererController>();
   if (!drawer) drawer = line->addComponent<LineRendererController>();
+  if (!drawer->lineRenderer) {
+    auto* look = line->getComponent<LineRenderer>();
+    drawer->lineRenderer = look ? look : line->addComponent<LineRenderer>();
+  }
   rendererController = drawer;
   drawer->startPos = c.lineTarget;
   drawer->endPos = eng::Ref<eng::Transform>(transform());
-  const int model = c.currentLevelCount - 1;
-  if (model >= 0 && model < static_cast<int>(c.insects.size()))
-    drawer->material = eng::Ref<eng::Object>(c.insects[static_cast<size_t>(model)].insect.get());
   drawer->canDraw = true;
 }
 

@@ -17,6 +17,7 @@ class CharacterController;
 namespace game {
 
 class LineRendererController;
+class LineRenderer;
 
 class PlayerDetection : public VANTORIX::InteractSyetem::TriggerEffector {
  public:

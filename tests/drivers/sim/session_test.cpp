@@ -349,6 +349,19 @@ TEST_F(SessionTest, RacesAloneRunTrackAfterTrackAndShowTheRaceInTheTranscript) {
     EXPECT_NE(transcript.find(line), std::string::npos) << line;
 }
 
+// The rewarded power more than doubles the speed; the pilot must still see the hurdles in time.
+TEST_F(SessionTest, AGoodPilotWinsTheRacesWithTheRewardedPowerToo) {
+  SessionOptions o = withSave(3);
+  o.scene = "Race";
+  o.ads = drivers::AdsPolicy::Earn;
+  o.quiet = false;
+  std::string transcript;
+  SessionResult r = play(o, &transcript);
+  ASSERT_EQ(r.rows.size(), 3u);
+  for (const auto& row : r.rows) EXPECT_EQ(row.result.rfind("Podium", 0), 0u) << row.name << ": " << row.result;
+  EXPECT_NE(transcript.find("power reward: the race runs faster"), std::string::npos);
+}
+
 TEST_F(SessionTest, AnIdlePilotCrashesOnTheFirstHurdleInItsLaneAndRetriesTheSameTrack) {
   SessionOptions o = withSave(2);
   o.scene = "Race";

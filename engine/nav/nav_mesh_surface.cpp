@@ -1,0 +1,475 @@
+// Baking: colliders -> triangles (collider_mesh.h) -> Recast's heightfield, filtered for the agent
+// (ledges, low ceilings, steps), eroded by its radius, split into regions, traced into contours and
+// polygons with a height detail -> one Detour tile. Queries run on one dtNavMeshQuery per surface
+// with buffers sized at bake time, so a path query allocates nothing.
+#include "engine/nav/nav_mesh_surface.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/class_wide.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+#include "engine/nav/collider_mesh.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/physics.h"
+
+namespace eng {
+namespace {
+constexpr int kMaxPolys = 1024;  // polygons a path may cross before it is cut short
+constexpr int kMaxNodes = 4096;  // search nodes of one path query
+constexpr int kMaxGridSide = 4096;
+constexpr int kVertsPerPoly = 6;
+
+ClassWide<Ref<NavMeshSurface>> currentSurface;
+ClassWide<uint32_t> meshGeneration(0u);
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::string fmt(Vec3 v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
+  return buf;
+}
+
+// Keeps Recast's last error so a failed step can say why.
+class BakeContext final : public rcContext {
+ public:
+  BakeContext() : rcContext(true) { enableTimer(false); }
+  std::string lastError;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(std::max(len, 0)));
+  }
+};
+
+// Columns of the heightfield whose centre lies under the convex solid of triangles [first, end)
+// get one span from the solid's bottom to its top (no walkable area of its own: its top keeps
+// the area the top face rasterised with).
+bool fillSolid(rcContext& ctx, const nav::TriangleSoup& soup, int first, int end, const rcConfig& cfg,
+               rcHeightfield& hf) {
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (int t = first; t < end; ++t)
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 v = soup.vertex(soup.tris[static_cast<size_t>(3 * t + k)]);
+      lo[0] = std::min(lo[0], v.x), lo[1] = std::min(lo[1], v.y), lo[2] = std::min(lo[2], v.z);
+      hi[0] = std::max(hi[0], v.x), hi[1] = std::max(hi[1], v.y), hi[2] = std::max(hi[2], v.z);
+    }
+  const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - cfg.bmin[0]) / cfg.cs)));
+  const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hi[0] - cfg.bmin[0]) / cfg.cs)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((lo[2] - cfg.bmin[2]) / cfg.cs)));
+  const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hi[2] - cfg.bmin[2]) / cfg.cs)));
+  const int top = static_cast<int>(std::ceil((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch));
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      const float px = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+      const float pz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+      float ymin = 1e30f, ymax = -1e30f;
+      for (int t = first; t < end; ++t) {
+        const Vec3 a = soup.vertex(soup.tris[static_cast<size_t>(3 * t)]);
+        const Vec3 b = soup.vertex(soup.tris[static_cast<size_t>(3 * t + 1)]);
+        const Vec3 c = soup.vertex(soup.tris[static_cast<size_t>(3 * t + 2)]);
+        // Where the vertical line through the column's centre meets the triangle, if it does.
+        const float det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        if (std::fabs(det) < 1e-9f) continue;  // an upright face
+        const float u = ((px - a.x) * (c.z - a.z) - (c.x - a.x) * (pz - a.z)) / det;
+        const float v = ((b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z)) / det;
+        if (u < 0 || v < 0 || u + v > 1) continue;
+        const float y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+      }
+      if (ymin > ymax) continue;
+      const int smin = std::max(0, static_cast<int>(std::floor((ymin - cfg.bmin[1]) / cfg.ch)));
+      const int smax = std::min(top, static_cast<int>(std::ceil((ymax - cfg.bmin[1]) / cfg.ch)));
+      if (smax < 0 || smin > top) continue;
+      if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
+                     static_cast<unsigned short>(std::max(smax, smin + 1)), RC_NULL_AREA, cfg.walkableClimb))
+        return false;
+    }
+  return true;
+}
+
+template <class T, void (*Free)(T*)>
+struct Owned {
+  T* p;
+  explicit Owned(T* q) : p(q) {}
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { Free(p); }
+};
+}  // namespace
+
+struct NavMeshSurface::Baked {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+  std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPolys);
+  std::vector<float> straight;  // grows to the largest corner buffer asked for, then stays
+  Vec3 lo, hi;
+  float radius = 0, height = 0, climb = 0, cell = 0, cellHeight = 0;
+  int polyCount = 0;
+
+  ~Baked() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+  }
+
+  // The nearest polygon to `p` within `half` (half extents); 0 when there is none. Detour's own
+  // nearest-polygon search trusts its bounding tree, whose boxes are coarse, so the candidates'
+  // nearest points are checked against the box here.
+  dtPolyRef nearest(Vec3 p, Vec3 half, Vec3& at) const {
+    struct Nearest final : dtPolyQuery {
+      const dtNavMeshQuery* q = nullptr;
+      float c[3] = {}, half[3] = {}, climb = 0, best = 0;
+      dtPolyRef ref = 0;
+      float pt[3] = {};
+      void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+          float closest[3];
+          bool over = false;
+          if (dtStatusFailed(q->closestPointOnPoly(refs[i], c, closest, &over))) continue;
+          const float dx = closest[0] - c[0], dy = std::fabs(closest[1] - c[1]), dz = closest[2] - c[2];
+          if (std::fabs(dx) > half[0] || dy > half[1] || std::fabs(dz) > half[2]) continue;
+          // Straight over a polygon, a small step up or down counts as on it.
+          const float up = over ? std::max(dy - climb, 0.0f) : dy;
+          const float d = dx * dx + dz * dz + up * up;
+          if (ref == 0 || d < best) {
+            best = d;
+            ref = refs[i];
+            dtVcopy(pt, closest);
+          }
+        }
+      }
+    } n;
+    n.q = query;
+    n.c[0] = p.x, n.c[1] = p.y, n.c[2] = p.z;
+    n.half[0] = half.x, n.half[1] = half.y, n.half[2] = half.z;
+    n.climb = climb;
+    const float e[3] = {half.x, half.y, half.z};
+    if (dtStatusFailed(query->queryPolygons(n.c, e, &filter, &n)) || n.ref == 0) return 0;
+    at = {n.pt[0], n.pt[1], n.pt[2]};
+    return n.ref;
+  }
+  // Near `p`; else the nearest at about its level; else anywhere in the bounds. `near` tells
+  // the first. The level band keeps a point on the ground from landing on top of an obstacle
+  // beside it (a box's top is walkable, but nobody on the ground gets up there).
+  dtPolyRef place(Vec3 p, float tolerance, Vec3& at, bool& near) const {
+    const float level = levelBand();
+    near = false;
+    if (dtPolyRef r = nearest(p, {tolerance, level, tolerance}, at)) {
+      near = true;
+      return r;
+    }
+    const Vec3 mid = (lo + hi) * 0.5f;
+    const Vec3 span = hi - lo;
+    const float reach = std::max(span.x, span.z) + flatDistance(p, mid);
+    if (dtPolyRef r = nearest(p, {reach, level, reach}, at)) return r;
+    return nearest({p.x, mid.y, p.z}, {reach, span.y + std::fabs(p.y - mid.y), reach}, at);
+  }
+  [[nodiscard]] float levelBand() const { return 0.5f * height + cellHeight; }
+};
+
+NavMeshSurface::NavMeshSurface() = default;
+
+NavMeshSurface::NavMeshSurface(const NavMeshSurface& o)
+    : Component(o),
+      center(o.center),
+      size(o.size),
+      floor(o.floor),
+      layerMask(o.layerMask),
+      agentRadius(o.agentRadius),
+      agentHeight(o.agentHeight),
+      agentClimb(o.agentClimb),
+      agentSlope(o.agentSlope),
+      cellSize(o.cellSize),
+      cellHeight(o.cellHeight),
+      bakeOnStart(o.bakeOnStart) {}
+
+NavMeshSurface::~NavMeshSurface() = default;
+
+NavMeshSurface* NavMeshSurface::current() {
+  NavMeshSurface* s = currentSurface->get();
+  return s && s->hasMesh() && s->isActiveAndEnabled() ? s : nullptr;
+}
+
+uint32_t NavMeshSurface::generation() { return meshGeneration; }
+
+bool NavMeshSurface::hasMesh() const { return baked_ != nullptr; }
+
+int NavMeshSurface::polygonCount() const { return baked_ ? baked_->polyCount : 0; }
+
+float NavMeshSurface::offMeshTolerance() const {
+  const float r = baked_ ? baked_->radius : agentRadius;
+  const float c = baked_ ? baked_->cell : cellSize;
+  return r + 3 * c;
+}
+
+void NavMeshSurface::start() {
+  if (bakeOnStart) bake();
+}
+
+void NavMeshSurface::onEnable() {
+  if (currentSurface->get() == this && baked_) ++*meshGeneration;
+}
+
+void NavMeshSurface::onDisable() {
+  if (currentSurface->get() == this && baked_) ++*meshGeneration;
+}
+
+void NavMeshSurface::onDestroy() { clear(); }
+
+void NavMeshSurface::clear() {
+  const bool wasCurrent = currentSurface->get() == this;
+  baked_.reset();
+  obstacles_ = 0;
+  if (wasCurrent) {
+    *currentSurface = nullptr;
+    ++*meshGeneration;
+  }
+}
+
+bool NavMeshSurface::bake() {
+  clear();
+  const std::string who = "NavMeshSurface on '" + name() + "': ";
+  auto fail = [&](const std::string& why) {
+    Debug::logError(who + why);
+    return false;
+  };
+
+  // Settings first: each with the value that is wrong.
+  if (!(size.x > 0 && size.y > 0 && size.z > 0)) return fail("size " + fmt(size) + " must be positive on every axis");
+  if (!(cellSize > 0) || !(cellHeight > 0))
+    return fail("cellSize " + std::to_string(cellSize) + " and cellHeight " + std::to_string(cellHeight) +
+                " must be positive");
+  if (!(agentRadius >= 0) || !(agentClimb >= 0)) return fail("agentRadius and agentClimb must not be negative");
+  if (!(agentHeight >= 3 * cellHeight))
+    return fail("agentHeight " + std::to_string(agentHeight) + " must be at least three cellHeights (" +
+                std::to_string(3 * cellHeight) + ")");
+  if (!(agentSlope >= 0 && agentSlope < 90)) return fail("agentSlope " + std::to_string(agentSlope) + " must be in [0, 90)");
+  if (agentRadius / cellSize > 250) return fail("agentRadius is more than 250 cells: raise cellSize");
+
+  const Vec3 origin = transform().position();
+  const Vec3 lo = origin + center - size * 0.5f, hi = origin + center + size * 0.5f;
+  int gw = 0, gh = 0;
+  const float bmin[3] = {lo.x, lo.y, lo.z}, bmax[3] = {hi.x, hi.y, hi.z};
+  rcCalcGridSize(bmin, bmax, cellSize, &gw, &gh);
+  if (gw > kMaxGridSide || gh > kMaxGridSide)
+    return fail("cellSize " + std::to_string(cellSize) + " over a size of " + fmt(size) + " makes a grid of " +
+                std::to_string(gw) + " x " + std::to_string(gh) + " cells (at most " + std::to_string(kMaxGridSide) +
+                " a side): raise cellSize or shrink size");
+  if (size.y / cellHeight > RC_SPAN_MAX_HEIGHT) return fail("size.y over cellHeight is too many cells: raise cellHeight");
+  if (floor && !(origin.y >= lo.y && origin.y <= hi.y))
+    return fail("the floor at height " + std::to_string(origin.y) + " lies outside the bounds, which run from " +
+                std::to_string(lo.y) + " to " + std::to_string(hi.y) + ": move center");
+
+  // The scene's static solids inside the bounds, and the floor.
+  nav::TriangleSoup soup;
+  if (floor) soup.addQuadUp(lo, hi, origin.y);
+  const physics::Aabb box{lo, hi};
+  int obstacles = 0;
+  std::vector<std::pair<int, int>> solids;  // each collider's triangles
+  const int scene = gameObject().sceneHandle();
+  for (Collider* c : findObjectsOfType<Collider>()) {
+    GameObject& g = c->gameObject();
+    if (!c->enabled() || c->isTrigger || g.sceneHandle() != scene) continue;
+    if ((layerMask & (1u << (g.layer() & 31))) == 0) continue;
+    if (c->getComponentInParent<Rigidbody>(true) || g.getComponent<NavAgent>()) continue;
+    const physics::Placement p = c->worldPlacement();
+    if (!physics::bounds(p.kind, physics::makeGeom(p)).overlaps(box)) continue;
+    const int first = soup.triangleCount();
+    nav::appendSolid(p, soup);
+    solids.push_back({first, soup.triangleCount()});
+    ++obstacles;
+  }
+  if (soup.triangleCount() == 0) return fail("nothing to walk on: no floor and no static collider inside the bounds");
+
+  rcConfig cfg{};
+  cfg.cs = cellSize;
+  cfg.ch = cellHeight;
+  cfg.walkableSlopeAngle = agentSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(agentHeight / cellHeight));
+  cfg.walkableClimb = static_cast<int>(std::floor(agentClimb / cellHeight));
+  cfg.walkableRadius = static_cast<int>(std::ceil(agentRadius / cellSize));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cellSize);
+  cfg.maxSimplificationError = 1.3f;  // in cells
+  cfg.minRegionArea = 8 * 8;          // islands smaller than this (box tops) go
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = kVertsPerPoly;
+  cfg.detailSampleDist = 6 * cellSize;
+  cfg.detailSampleMaxError = cellHeight;
+  cfg.width = gw;
+  cfg.height = gh;
+  rcVcopy(cfg.bmin, bmin);
+  rcVcopy(cfg.bmax, bmax);
+
+  BakeContext ctx;
+  auto step = [&](bool ok, const char* what) {
+    if (!ok) fail(std::string("baking failed at ") + what + (ctx.lastError.empty() ? "" : ": " + ctx.lastError));
+    return ok;
+  };
+  Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+  if (!step(solid.p && rcCreateHeightfield(&ctx, *solid.p, gw, gh, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch), "the heightfield"))
+    return false;
+  std::vector<unsigned char> areas(static_cast<size_t>(soup.triangleCount()), 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.verts.data(), soup.vertexCount(), soup.tris.data(),
+                          soup.triangleCount(), areas.data());
+  if (!step(rcRasterizeTriangles(&ctx, soup.verts.data(), soup.vertexCount(), soup.tris.data(), areas.data(),
+                                 soup.triangleCount(), *solid.p, cfg.walkableClimb),
+            "rasterising the colliders"))
+    return false;
+  // Recast sees surfaces: a box's outline and faces, with air between its floor and top. The
+  // colliders are solid, so each column under one is filled from its bottom to its top.
+  for (auto [first, end] : solids)
+    if (!step(fillSolid(ctx, soup, first, end, cfg, *solid.p), "filling the colliders")) return false;
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
+
+  Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+  if (!step(chf.p && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p),
+            "the open spans"))
+    return false;
+  if (cfg.walkableRadius > 0 && !step(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p), "keeping clear of walls"))
+    return false;
+  if (!step(rcBuildDistanceField(&ctx, *chf.p), "the distance field") ||
+      !step(rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea), "the regions"))
+    return false;
+  Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+  if (!step(cset.p && rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset.p), "the contours"))
+    return false;
+  Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+  if (!step(pmesh.p && rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *pmesh.p), "the polygons")) return false;
+  Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+  if (!step(dmesh.p && rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                                             *dmesh.p),
+            "the height detail"))
+    return false;
+  if (pmesh.p->npolys == 0)
+    return fail("nothing is left to walk on inside the bounds " + fmt(lo) + " - " + fmt(hi) +
+                " (an agent of radius " + std::to_string(agentRadius) + " and height " + std::to_string(agentHeight) +
+                " fits nowhere)");
+
+  for (int i = 0; i < pmesh.p->npolys; ++i) pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh.p->verts;
+  params.vertCount = pmesh.p->nverts;
+  params.polys = pmesh.p->polys;
+  params.polyAreas = pmesh.p->areas;
+  params.polyFlags = pmesh.p->flags;
+  params.polyCount = pmesh.p->npolys;
+  params.nvp = pmesh.p->nvp;
+  params.detailMeshes = dmesh.p->meshes;
+  params.detailVerts = dmesh.p->verts;
+  params.detailVertsCount = dmesh.p->nverts;
+  params.detailTris = dmesh.p->tris;
+  params.detailTriCount = dmesh.p->ntris;
+  params.walkableHeight = agentHeight;
+  params.walkableRadius = agentRadius;
+  params.walkableClimb = agentClimb;
+  rcVcopy(params.bmin, pmesh.p->bmin);
+  rcVcopy(params.bmax, pmesh.p->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize))
+    return fail("Detour refused the polygons (" + std::to_string(pmesh.p->nverts) +
+                " vertices; at most 65535): raise cellSize or shrink size");
+
+  auto baked = std::make_unique<Baked>();
+  baked->mesh = dtAllocNavMesh();
+  if (!baked->mesh || dtStatusFailed(baked->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);  // the mesh owns the data only once it took it
+    return fail("Detour could not hold the mesh");
+  }
+  baked->query = dtAllocNavMeshQuery();
+  if (!baked->query || dtStatusFailed(baked->query->init(baked->mesh, kMaxNodes)))
+    return fail("Detour could not make its path query");
+  baked->filter.setIncludeFlags(1);
+  baked->filter.setExcludeFlags(0);
+  baked->lo = lo;
+  baked->hi = hi;
+  baked->radius = agentRadius;
+  baked->height = agentHeight;
+  baked->climb = agentClimb;
+  baked->cell = cellSize;
+  baked->cellHeight = cellHeight;
+  baked->polyCount = pmesh.p->npolys;
+  baked->straight.resize(3 * 65);
+  baked_ = std::move(baked);
+  obstacles_ = obstacles;
+  *currentSurface = this;
+  ++*meshGeneration;
+  return true;
+}
+
+bool NavMeshSurface::samplePosition(Vec3 position, float maxDistance, Vec3& onMesh) const {
+  if (!baked_ || !(maxDistance >= 0)) return false;
+  Vec3 at;
+  if (!baked_->nearest(position, {maxDistance, baked_->levelBand(), maxDistance}, at)) return false;
+  if (flatDistance(at, position) > maxDistance) return false;
+  onMesh = at;
+  return true;
+}
+
+NavPathResult NavMeshSurface::calculatePath(Vec3 from, Vec3 to, std::span<Vec3> corners) const {
+  NavPathResult r;
+  if (!baked_ || corners.empty()) return r;
+  Baked& b = *baked_;
+  const float tol = offMeshTolerance();
+  bool startNear = false, endNear = false;
+  const dtPolyRef startRef = b.place(from, tol, r.start, startNear);
+  if (startRef == 0) return r;
+  const dtPolyRef endRef = b.place(to, tol, r.end, endNear);
+  if (endRef == 0) return r;
+  r.startOffMesh = !startNear;
+  r.endOffMesh = !endNear;
+
+  const float sp[3] = {r.start.x, r.start.y, r.start.z};
+  float ep[3] = {r.end.x, r.end.y, r.end.z};
+  int n = 0;
+  const dtStatus found = b.query->findPath(startRef, endRef, sp, ep, &b.filter, b.polys.data(), &n, kMaxPolys);
+  if (dtStatusFailed(found) || n == 0) return r;
+  bool cut = (found & (DT_OUT_OF_NODES | DT_BUFFER_TOO_SMALL)) != 0;
+  const bool reached = b.polys[static_cast<size_t>(n - 1)] == endRef;
+  if (!reached) {
+    // Cut off (or searched out): the path ends at the point of its last polygon nearest the goal.
+    float closest[3];
+    if (dtStatusSucceed(b.query->closestPointOnPoly(b.polys[static_cast<size_t>(n - 1)], ep, closest, nullptr)))
+      dtVcopy(ep, closest);
+    r.end = {ep[0], ep[1], ep[2]};
+  }
+
+  const size_t want = 3 * (corners.size() + 1);
+  if (b.straight.size() < want) b.straight.resize(want);  // once per corner buffer size
+  int m = 0;
+  const dtStatus straight = b.query->findStraightPath(sp, ep, b.polys.data(), n, b.straight.data(), nullptr, nullptr, &m,
+                                                      static_cast<int>(corners.size()) + 1);
+  if (dtStatusFailed(straight)) return r;
+  if (straight & DT_BUFFER_TOO_SMALL) cut = true;
+  int count = 0;
+  for (int i = 1; i < m; ++i) {
+    const float* p = &b.straight[static_cast<size_t>(3 * i)];
+    corners[static_cast<size_t>(count++)] = {p[0], p[1], p[2]};
+  }
+  if (count == 0) corners[static_cast<size_t>(count++)] = r.end;
+  r.cornerCount = count;
+  r.truncated = cut;
+  r.status = reached && !r.endOffMesh ? NavPathStatus::Complete : NavPathStatus::Partial;
+  return r;
+}
+
+}  // namespace eng
