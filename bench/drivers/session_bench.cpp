@@ -84,8 +84,10 @@ void BM_Session10Stages(benchmark::State& state) {
 }
 BENCHMARK(BM_Session10Stages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One frame per iteration of the first stage's run, steered by the autopilot, measured after a
-// second of running. The frames include eating, gates and level changes; `frames_allocating` is
+constexpr int kSettleFrames = 180;
+
+// One frame per iteration of the first stage's run, steered by the autopilot, measured after
+// three seconds of running. The frames include eating, gates and level changes; `frames_allocating` is
 // the share of frames that allocated at all.
 void BM_SessionRunningStageFrame(benchmark::State& state) {
   const content::Content* c = shipped();
@@ -123,7 +125,9 @@ void BM_SessionRunningStageFrame(benchmark::State& state) {
   auto onEnd = [&] { ended = true; };
   eng::EventToken complete = game::GameController::onLevelComplete.subscribe(onEnd);
   eng::EventToken fail = game::GameController::onLevelFail.subscribe(onEnd);
-  for (int i = 0; i < 60; ++i) {
+  // Three seconds in: the first of everything (eating, a buzz, a sound, a tween, an evolution)
+  // has happened, so what follows is steady play.
+  for (int i = 0; i < kSettleFrames; ++i) {
     pilot.steer();
     eng::engine().step(kFrame);
   }
@@ -154,6 +158,7 @@ void BM_SessionRunningStageFrame(benchmark::State& state) {
   state.counters["game_us"] = std::chrono::duration<double, std::micro>(gameTime).count() / n;
   state.counters["pilot_allocs_per_frame"] = static_cast<double>(pilotAllocs) / n;
   state.counters["ended_early"] = ended ? 1 : 0;
+  if (gameAllocs + pilotAllocs > 0) state.SkipWithError("a frame of steady play allocated");
   game::GameController::onLevelComplete.unsubscribe(complete);
   game::GameController::onLevelFail.unsubscribe(fail);
   eng::engine().reset();

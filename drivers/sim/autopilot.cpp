@@ -66,6 +66,8 @@ bool Autopilot::beginStage() {
   delayAt_ = 0;
   nextTap_ = 0;
   bestSeen_ = 0;
+  boss_ = nullptr;
+  bossLooked_ = false;
   // A person does not play two runs alike: some look ahead less often, some aim a little off.
   reactionFrames_ = std::uniform_int_distribution<int>(1, 3)(rng_);
   aimError_ = std::uniform_real_distribution<float>(-0.06f, 0.06f)(rng_);
@@ -123,6 +125,9 @@ bool Autopilot::beginStage() {
   for (auto* f : eng::findObjectsOfType<VANTORIX::InteractSyetem::Fight>()) add(f->gameObject(), f, ItemKind::Fight, 0);
   addProps();
   std::sort(things_.begin(), things_.end(), [](const Thing& a, const Thing& b) { return a.at < b.at; });
+  // Planning never outgrows these while the stage runs.
+  events_.reserve(things_.size());
+  eventThings_.reserve(things_.size());
   return true;
 }
 
@@ -182,7 +187,8 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
     if (ahead > kLookAhead) break;
     if (ahead < -0.3f || t.kind == ItemKind::Step) continue;
     if (!t.object || !t.object->activeInHierarchy() || !t.effector || t.effector->triggered) continue;
-    if (auto* deadly = dynamic_cast<Chitterfall::Hurdle*>(t.effector.get()); deadly && deadly->isDestroy) continue;
+    // Only the deadly kind is built from this hurdle (no cast per frame).
+    if (t.kind == ItemKind::Deadly && static_cast<Chitterfall::Hurdle*>(t.effector.get())->isDestroy) continue;
     float v = value(t, evolution);
     if (v == 0) continue;
     if (events_.empty() || t.at - events_.back().at > 0.3f) events_.push_back(Event{t.at, eventThings_.size(), 0});
@@ -191,8 +197,11 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
   }
   if (events_.empty()) return target_;
 
-  auto gain = [&](const Event& e, float p) {
-    float g = 0;
+  // What each event adds at each place across the lane, summed thing by thing in event order;
+  // each thing only visits the places near it (the same test decides at the edges).
+  const float spacing = (hi - lo) / static_cast<float>(n - 1);
+  auto gains = [&](const Event& e) {
+    std::fill(gain_.begin(), gain_.end(), 0.0f);
     for (size_t k = e.first; k < e.first + e.count; ++k) {
       const Thing* t = eventThings_[k];
       float v = value(*t, evolution);
@@ -204,14 +213,22 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
       if (t->kind == ItemKind::Enemy) half = kEnemyHalfWidth + (t->standing ? kEnemyLunge : 0.0f);
       // Keep well clear of what must not be touched, and aim well inside what should be.
       half += v < 0 ? kKeepClear : -kAimInside;
-      if (std::fabs(p - t->side) < half) g += v;
+      if (!(half > 0)) continue;
+      // Found in floats first: a thing far off the lane (or not a number) reaches no place.
+      const float first = std::floor((t->side - half - lo) / spacing) - 1.0f;
+      const float last = std::ceil((t->side + half - lo) / spacing) + 1.0f;
+      if (!(last >= 0.0f) || !(first <= static_cast<float>(n - 1))) continue;
+      const int from = first > 0.0f ? static_cast<int>(first) : 0;
+      const int to = last < static_cast<float>(n - 1) ? static_cast<int>(last) : n - 1;
+      for (int i = from; i <= to; ++i)
+        if (std::fabs(place(i) - t->side) < half) gain_[static_cast<size_t>(i)] += v;
     }
-    return g;
   };
 
   best_.assign(static_cast<size_t>(n), 0.0f);
   next_.assign(static_cast<size_t>(n), 0.0f);
   window_.resize(static_cast<size_t>(n));
+  gain_.resize(static_cast<size_t>(n));
   for (size_t k = events_.size(); k-- > 0;) {
     const Event& e = events_[k];
     const bool last = k + 1 == events_.size();
@@ -220,6 +237,7 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
     radius = std::max(radius, 0);
     // The best later total reachable from each place: the maximum of next_ over [i - radius,
     // i + radius], kept as a sliding window (indices of falling values), so each place costs O(1).
+    gains(e);
     size_t head = 0, tail = 0;
     int pushed = 0;
     for (int i = 0; i < n; ++i) {
@@ -232,7 +250,7 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
         while (window_[head] < i - radius) ++head;
         later = next_[static_cast<size_t>(window_[head])];
       }
-      best_[static_cast<size_t>(i)] = gain(e, place(i)) + later;
+      best_[static_cast<size_t>(i)] = gain_[static_cast<size_t>(i)] + later;
     }
     std::swap(best_, next_);
   }
@@ -306,8 +324,13 @@ bool Autopilot::fight() {
   liftFinger();
   if (style_ == PilotStyle::Idle) return true;
   // A boss is worn down by taps; larvae are caught without help, so the pilot just waits.
-  auto* boss = eng::findObjectOfType<VANTORIX::InteractSyetem::Boss>();
-  if (boss == nullptr || boss->beaten()) return true;
+  // The creature is spawned as the fight starts: looked for once then, not on every frame.
+  if (!bossLooked_) {
+    boss_ = eng::findObjectOfType<VANTORIX::InteractSyetem::Boss>();
+    bossLooked_ = true;
+  }
+  auto* boss = boss_.get();
+  if (boss == nullptr || !boss->isActiveAndEnabled() || boss->beaten()) return true;
   if (frame_++ >= nextTap_) {
     const float w = static_cast<float>(eng::Input::screenWidth()), h = static_cast<float>(eng::Input::screenHeight());
     eng::Input::scripted().tap({w * 0.5f, h * 0.5f});

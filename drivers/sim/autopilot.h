@@ -24,6 +24,7 @@ class CharacterController;
 }
 namespace VANTORIX::InteractSyetem {
 class TriggerEffector;
+class Boss;
 }
 namespace game {
 class StageEnemyAttack;
@@ -108,12 +109,14 @@ class Autopilot {
   // Planning scratch, kept between frames so planning allocates nothing once warmed up.
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;
-  mutable std::vector<float> best_, next_;
+  mutable std::vector<float> best_, next_, gain_;
   mutable std::vector<int> window_;
   eng::Ref<VANTORIX::CharacterController3::CharacterController> character_;
   eng::Ref<eng::PathMover> mover_;
   eng::Ref<eng::WaypointPath> path_;
   eng::Ref<game::InputController> input_;
+  eng::Ref<VANTORIX::InteractSyetem::Boss> boss_;  // the fight's creature, once looked for
+  bool bossLooked_ = false;
   std::vector<Thing> things_;
   std::vector<Runner> runners_;
   float swerveSpeed_ = 1;

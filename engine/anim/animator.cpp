@@ -27,6 +27,8 @@ Animator::Param& Animator::findOrAdd(std::string_view name, Type t) {
 void Animator::record(Record::Kind k, std::string_view name, float v) {
   if (history_.size() >= kHistoryLimit)
     history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryLimit / 2));
+  // A busy animator outgrows its first room once, straight to the limit.
+  if (history_.size() == history_.capacity()) history_.reserve(kHistoryLimit);
   history_.push_back(Record{k, std::string(name), v, static_cast<double>(Time::time())});
 }
 
@@ -95,6 +97,8 @@ void Animator::play(std::string_view state, float normalizedTime) {
 
 void Animator::addTriggerTransition(std::string trigger, std::string state) {
   transitions_.emplace_back(std::move(trigger), std::move(state));
+  // Driven by triggers all through play: its record gets its full room now, when it is built.
+  history_.reserve(kHistoryLimit);
 }
 
 int Animator::triggerCount(std::string_view name) const {

@@ -5,7 +5,9 @@
 // trigger transition is declared: then setting the trigger moves to its state and consumes it.
 // Parameter writes to an existing name allocate nothing; the history keeps triggers, trigger
 // resets, plays and bool/integer changes (not floats), bounded to kHistoryLimit entries (oldest
-// half dropped).
+// half dropped). A few parameters and records fit from creation on; an animator with trigger
+// transitions has room for its whole history from when they are declared.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,7 @@ class Animator : public Component {
     double atTime = 0;  // game time
   };
   static constexpr size_t kHistoryLimit = 512;
+  static constexpr size_t kParamReserve = 4, kHistoryReserve = 8;
 
   std::string controller;    // controller asset name, for the renderer
   std::string defaultState;  // the state before any play
@@ -69,9 +72,21 @@ class Animator : public Component {
   Param& findOrAdd(std::string_view name, Type t);
   void record(Record::Kind k, std::string_view name, float v);
 
-  std::vector<Param> params_;
+  // A list with room for N from construction on, copies (instantiated templates) included with
+  // the room of their original, so a first parameter or trigger in the middle of play allocates
+  // nothing.
+  template <class T, size_t N>
+  struct Roomy : std::vector<T> {
+    Roomy() { this->reserve(N); }
+    Roomy(const Roomy& o) : std::vector<T>() {
+      this->reserve(std::max(N, o.capacity()));
+      this->assign(o.begin(), o.end());
+    }
+    Roomy& operator=(const Roomy&) = default;
+  };
+  Roomy<Param, kParamReserve> params_;
   std::vector<std::pair<std::string, std::string>> transitions_;
-  std::vector<Record> history_;
+  Roomy<Record, kHistoryReserve> history_;
   std::string state_;
 };
 

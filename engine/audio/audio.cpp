@@ -18,6 +18,7 @@ float unit(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN reads a
 void AudioLog::record(AudioLogEntry e) {
   auto& v = *entries_;
   if (v.size() >= kLimit) v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(kLimit / 2));
+  if (v.capacity() == 0) v.reserve(kReserve);
   v.push_back(std::move(e));
 }
 

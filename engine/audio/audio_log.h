@@ -33,6 +33,7 @@ class AudioOutput {
 class AudioLog {
  public:
   static constexpr size_t kLimit = 4096;
+  static constexpr size_t kReserve = 256;  // room made at the first entry
 
   [[nodiscard]] static const std::vector<AudioLogEntry>& entries() { return *entries_; }
   static void record(AudioLogEntry e);

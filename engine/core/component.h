@@ -34,6 +34,8 @@ class Engine;
   }                                                                                                  \
   const void* typeKey() const override { return engTypeKey(); }
 
+class PointerHandler;
+
 class Component : public Object {
  public:
   Component() = default;
@@ -102,6 +104,11 @@ class Component : public Object {
   // Set by an engine service's base class (0 for every other component), so the service can
   // recognise its own components on an object without a dynamic cast.
   [[nodiscard]] uint8_t serviceKind() const { return serviceKind_; }
+
+  // Used by the engine's own classes: the pointer dispatch's cast of this component to a pointer
+  // handler, made once (a copy starts without it: its own address differs).
+  mutable PointerHandler* pointerHandler_ = nullptr;
+  mutable bool pointerHandlerKnown_ = false;
   [[nodiscard]] bool hasStarted() const { return started_; }
 
  protected:

@@ -24,7 +24,10 @@ Engine& Engine::get() {
   return *e;
 }
 
-Engine::Engine() { reset(); }
+Engine::Engine() {
+  invokes_.reserve(64);  // delayed calls start mid-play without allocating
+  reset();
+}
 
 // ---------------------------------------------------------------- scenes and objects
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 #include <string>
 
 #include "engine/core/time.h"
@@ -10,10 +11,18 @@
 namespace eng {
 namespace {
 constexpr size_t kRecordLimit = 4096;
+constexpr size_t kRecordReserve = 256;
 
 void push(std::vector<VibrationPulse>& v, VibrationPulse p) {
   if (v.size() >= kRecordLimit) v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(kRecordLimit / 2));
-  v.push_back(std::move(p));
+  if (v.capacity() == 0) v.reserve(kRecordReserve);
+  v.push_back(p);
+}
+
+// A game buzzes a handful of patterns: each is stored once, and a pulse points at it.
+const std::vector<long>* keptPattern(const std::vector<long>& timings) {
+  static std::set<std::vector<long>> patterns;
+  return &*patterns.insert(timings).first;
 }
 }  // namespace
 
@@ -24,7 +33,7 @@ void Vibration::vibrate(long milliseconds) {
     return;
   }
   double now = Time::unscaledTime();
-  push(*pulses_, {VibrationPulse::Kind::OneShot, milliseconds, {}, -1, now});
+  push(*pulses_, {VibrationPulse::Kind::OneShot, milliseconds, nullptr, -1, now});
   busyUntil_ = now + static_cast<double>(milliseconds) / 1000.0;
   repeating_ = false;
 }
@@ -46,14 +55,14 @@ void Vibration::vibratePattern(const std::vector<long>& timings, int repeat) {
   }
   long total = std::accumulate(timings.begin(), timings.end(), 0L);
   double now = Time::unscaledTime();
-  push(*pulses_, {VibrationPulse::Kind::Pattern, total, timings, repeat, now});
+  push(*pulses_, {VibrationPulse::Kind::Pattern, total, keptPattern(timings), repeat, now});
   busyUntil_ = now + static_cast<double>(total) / 1000.0;
   repeating_ = repeat >= 0;
 }
 
 void Vibration::cancel() {
   if (!hasVibrator()) return;
-  push(*pulses_, {VibrationPulse::Kind::Cancel, 0, {}, -1, Time::unscaledTime()});
+  push(*pulses_, {VibrationPulse::Kind::Cancel, 0, nullptr, -1, Time::unscaledTime()});
   busyUntil_ = 0;
   repeating_ = false;
 }

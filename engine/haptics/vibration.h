@@ -13,9 +13,15 @@ struct VibrationPulse {
   enum class Kind { OneShot, Pattern, Cancel };
   Kind kind = Kind::OneShot;
   long milliseconds = 0;       // OneShot: duration; Pattern: total of one pass
-  std::vector<long> timings;   // Pattern: off, on, off, on ... in ms
+  // Pattern: off, on, off, on ... in ms; each distinct pattern is stored once for the process.
+  const std::vector<long>* pattern = nullptr;
   int repeat = -1;             // Pattern: index to repeat from, -1 = once
   double atTime = 0;           // real time of the request
+
+  [[nodiscard]] const std::vector<long>& timings() const {
+    static const std::vector<long> none;
+    return pattern ? *pattern : none;
+  }
 };
 
 class Vibration {

@@ -7,15 +7,6 @@
 namespace eng::physics {
 
 namespace {
-constexpr size_t kEdgeReserve = 8;  // neighbour list room per shape
-
-// Pool class of a neighbour list capacity: kEdgeReserve << class, or -1 off the scale.
-int edgeClass(size_t capacity) {
-  if (capacity < kEdgeReserve || capacity % kEdgeReserve != 0) return -1;
-  const size_t q = capacity / kEdgeReserve;
-  if ((q & (q - 1)) != 0) return -1;
-  return __builtin_ctzll(q);
-}
 
 // Unit direction, or zero. A direction that is already unit is kept bit for bit.
 Vec3 unitOf(Vec3 d) {
@@ -61,7 +52,7 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     cold_.emplace_back();
     // Room for a typical crowd from the start: a shape's first neighbours then arrive without
     // allocating mid-frame (the list keeps its storage when the slot is reused).
-    edges_.emplace_back().reserve(kEdgeReserve);
+    spans_.push_back({takeSpan(0), 0, 0});
     if (marked_.size() * 64 < hot_.size()) {
       marked_.push_back(0);
       if (markedWords_.capacity() < marked_.capacity()) markedWords_.reserve(marked_.capacity());
@@ -201,82 +192,94 @@ void ContactWorld::syncGrid() {
   });
 }
 
-void ContactWorld::growEdges(uint32_t a) {
-  auto& e = edges_[a];
-  if (e.size() < e.capacity()) return;
-  const size_t cap = std::max(kEdgeReserve, e.capacity() * 2);
-  const int cls = edgeClass(cap);
-  std::vector<Edge> other;
-  if (cls >= 0 && cls < kEdgeClasses && !edgePool_[cls].empty()) {
-    other.swap(edgePool_[cls].back());
-    edgePool_[cls].pop_back();
-  } else {
-    other.reserve(cap);
+// A free span's first entry links it to the next free span of its class.
+uint32_t ContactWorld::takeSpan(int cls) {
+  if (const uint32_t off = freeSpan_[cls]; off != kNoSpan) {
+    freeSpan_[cls] = arena_[off].other;
+    return off;
   }
-  other.assign(e.begin(), e.end());
-  e.swap(other);
-  other.clear();
-  const int old = edgeClass(other.capacity());
-  if (old >= 0 && old < kEdgeClasses) edgePool_[old].push_back(std::move(other));
+  const size_t off = arena_.size();
+  arena_.resize(off + (kEdgeReserve << cls));
+  return static_cast<uint32_t>(off);
+}
+
+void ContactWorld::freeSpan(int cls, uint32_t off) {
+  arena_[off].other = freeSpan_[cls];
+  freeSpan_[cls] = off;
+}
+
+void ContactWorld::moveSpan(uint32_t a, int cls, uint32_t off) {
+  EdgeSpan& s = spans_[a];
+  std::copy_n(arena_.data() + s.off, s.size, arena_.data() + off);
+  freeSpan(s.cls, s.off);
+  s.off = off;
+  s.cls = static_cast<uint8_t>(cls);
+}
+
+void ContactWorld::growEdges(uint32_t a) {
+  if (spans_[a].size < capOf(a)) return;
+  const int cls = spans_[a].cls + 1;
+  assert(cls < kEdgeClasses && "a neighbour list outgrew the largest span");
+  moveSpan(a, cls, takeSpan(cls));
 }
 
 void ContactWorld::shrinkEdges(uint32_t a) {
-  auto& e = edges_[a];
-  const size_t cap = e.capacity();
-  if (cap <= kEdgeReserve || e.size() * 4 > cap) return;
-  const int cls = edgeClass(cap / 2), big = edgeClass(cap);
-  // Only into a buffer already in the pool: shrinking never allocates.
-  if (cls < 0 || big < 0 || big >= kEdgeClasses || edgePool_[cls].empty()) return;
-  std::vector<Edge> other;
-  other.swap(edgePool_[cls].back());
-  edgePool_[cls].pop_back();
-  other.assign(e.begin(), e.end());
-  e.swap(other);
-  other.clear();
-  edgePool_[big].push_back(std::move(other));
+  const EdgeSpan& s = spans_[a];
+  if (s.cls == 0 || size_t{s.size} * 4 > capOf(a)) return;
+  // Only into a span already free: shrinking never grows the arena.
+  const int cls = s.cls - 1;
+  if (freeSpan_[cls] == kNoSpan) return;
+  moveSpan(a, cls, takeSpan(cls));
 }
 
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
   growEdges(a);
   growEdges(b);
-  auto& ea = edges_[a];
-  auto& eb = edges_[b];
-  ea.push_back({b, static_cast<uint32_t>(eb.size()), state});
-  eb.push_back({a, static_cast<uint32_t>(ea.size() - 1), state});
+  EdgeSpan& sa = spans_[a];
+  EdgeSpan& sb = spans_[b];
+  arena_[sa.off + sa.size] = {b, sb.size, state};
+  arena_[sb.off + sb.size] = {a, sa.size, state};
+  ++sa.size;
+  ++sb.size;
   ++edgeCount_;
+  // A step notes at most a change per cached pair and ends at most every touching one.
+  if (changes_.capacity() < 2 * edgeCount_) changes_.reserve(4 * edgeCount_);
+  if (ended_.capacity() < edgeCount_) ended_.reserve(2 * edgeCount_);
 }
 
 void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
   auto unlink = [&](uint32_t x, uint32_t pos) {
-    auto& ex = edges_[x];
-    if (pos + 1 < ex.size()) {
-      const Edge last = ex.back();
+    EdgeSpan& sx = spans_[x];
+    Edge* ex = arena_.data() + sx.off;
+    if (pos + 1 < sx.size) {
+      const Edge last = ex[sx.size - 1];
       ex[pos] = last;
-      edges_[last.other][last.back].back = pos;
+      edgesOf(last.other)[last.back].back = pos;
     }
-    ex.pop_back();
+    --sx.size;
     shrinkEdges(x);
   };
-  const Edge e = edges_[a][at];
+  const Edge e = edgesOf(a)[at];
   unlink(a, at);
   unlink(e.other, e.back);
   --edgeCount_;
 }
 
 void ContactWorld::dropEdges(uint32_t i) {
-  auto& ei = edges_[i];
-  while (!ei.empty()) {
-    if (ei.back().state & kTouching) ended_.push_back(pairKey(i, ei.back().other));
-    removeEdge(i, static_cast<uint32_t>(ei.size() - 1));
+  while (spans_[i].size > 0) {
+    const Edge& last = edgesOf(i)[spans_[i].size - 1];
+    if (last.state & kTouching) ended_.push_back(pairKey(i, last.other));
+    removeEdge(i, spans_[i].size - 1);
   }
 }
 
 bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
-  const bool aShorter = edges_[a].size() <= edges_[b].size();
-  const auto& list = edges_[aShorter ? a : b];
+  const bool aShorter = spans_[a].size <= spans_[b].size;
+  const uint32_t from = aShorter ? a : b;
   const uint32_t want = aShorter ? b : a;
-  for (const Edge& e : list)
-    if (e.other == want) return true;
+  const Edge* list = edgesOf(from);
+  for (uint32_t k = 0, n = spans_[from].size; k < n; ++k)
+    if (list[k].other == want) return true;
   return false;
 }
 
@@ -292,8 +295,8 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 // outcome, which the scatter of the shapes would make unpredictable.
 void ContactWorld::retest(uint32_t i) {
   const Hot hi = hot_[i];
-  Edge* ei = edges_[i].data();
-  size_t n = edges_[i].size();
+  Edge* ei = edgesOf(i);
+  size_t n = spans_[i].size;
   for (size_t p = 0; p < n; ++p) {
     const Edge e = ei[p];
     const Hot& ho = hot_[e.other];
@@ -302,8 +305,8 @@ void ContactWorld::retest(uint32_t i) {
       // Lost its body or changed plane: the edge goes.
       noteChange(i, e.other, e.state, 0);
       removeEdge(i, static_cast<uint32_t>(p));
-      ei = edges_[i].data();
-      n = edges_[i].size();
+      ei = edgesOf(i);
+      n = spans_[i].size;
       --p;
       continue;
     }
@@ -315,7 +318,7 @@ void ContactWorld::retest(uint32_t i) {
     if (__builtin_expect(to != e.state, 0)) {
       noteChange(i, e.other, e.state, to);
       ei[p].state = to;
-      edges_[e.other][e.back].state = to;
+      edgesOf(e.other)[e.back].state = to;
     }
   }
 }
@@ -324,10 +327,10 @@ void ContactWorld::retest(uint32_t i) {
 // hold the shapes), then adds the new neighbours.
 void ContactWorld::findNeighbours(uint32_t i) {
   const Aabb& fi = slots_[i].fat;
-  auto& ei = edges_[i];
-  for (size_t p = ei.size(); p-- > 0;)
-    if (!(ei[p].state & kTouching) && !fi.overlaps(slots_[ei[p].other].fat))
-      removeEdge(i, static_cast<uint32_t>(p));
+  for (uint32_t p = spans_[i].size; p-- > 0;) {
+    const Edge& e = edgesOf(i)[p];
+    if (!(e.state & kTouching) && !fi.overlaps(slots_[e.other].fat)) removeEdge(i, p);
+  }
   auto found = [&](uint32_t o) {
     if (o == i || !eligible(i, o) || adjacent(i, o)) return;
     const uint8_t to = stateOf(i, o);
@@ -346,6 +349,8 @@ void ContactWorld::findNeighbours(uint32_t i) {
 }
 
 void ContactWorld::rebuildBodied() {
+  // Room for every shape: a rebuild mid-frame never allocates.
+  if (bodied_.capacity() < hot_.capacity()) bodied_.reserve(hot_.capacity());
   bodied_.clear();
   for (uint32_t k = 0; k < static_cast<uint32_t>(hot_.size()); ++k)
     if ((hot_[k].flags & (kLive | kBody)) == (kLive | kBody)) bodied_.push_back(k);
@@ -421,13 +426,15 @@ void ContactWorld::step() {
       h.marks &= static_cast<uint8_t>(~kNeedsGrid);
       rebin(i);
     }
-    if ((h.marks & kDirty) && !edges_[i].empty()) dirty_.push_back(i);
+    if ((h.marks & kDirty) && spans_[i].size > 0) dirty_.push_back(i);
   });
   const size_t nd = dirty_.size();
   for (size_t k = 0; k < nd; ++k) {
-    if (k + 2 < nd) __builtin_prefetch(edges_[dirty_[k + 2]].data());
-    if (k + 1 < nd)
-      for (const Edge& e : edges_[dirty_[k + 1]]) __builtin_prefetch(&hot_[e.other]);
+    if (k + 2 < nd) __builtin_prefetch(edgesOf(dirty_[k + 2]));
+    if (k + 1 < nd) {
+      const Edge* next = edgesOf(dirty_[k + 1]);
+      for (uint32_t p = 0, m = spans_[dirty_[k + 1]].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
+    }
     retest(dirty_[k]);
   }
   // 2. New neighbours of the re-binned shapes (all of them are in the grid by now).

@@ -210,9 +210,16 @@ class ContactWorld {
                                 (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0));
   }
   void addEdge(uint32_t a, uint32_t b, uint8_t state);
-  // Neighbour lists grow (and, once mostly empty, shrink) by swapping buffers with a pool kept
-  // by capacity, so lists that swell and thin out as shapes drift hand their storage on to each
-  // other instead of allocating.
+  // Neighbour lists are spans of one arena, sized kEdgeReserve << class. A list grows (and, once
+  // mostly empty, shrinks) by moving to a free span of the next class; a span it leaves is kept
+  // for the next list of its class. The arena grows by doubling, so lists that swell and thin
+  // out as shapes drift allocate only at those rare doublings.
+  [[nodiscard]] Edge* edgesOf(uint32_t i) { return arena_.data() + spans_[i].off; }
+  [[nodiscard]] const Edge* edgesOf(uint32_t i) const { return arena_.data() + spans_[i].off; }
+  [[nodiscard]] size_t capOf(uint32_t i) const { return kEdgeReserve << spans_[i].cls; }
+  uint32_t takeSpan(int cls);
+  void freeSpan(int cls, uint32_t off);
+  void moveSpan(uint32_t a, int cls, uint32_t off);
   void growEdges(uint32_t a);
   void shrinkEdges(uint32_t a);
   void removeEdge(uint32_t a, uint32_t at);  // edge `at` of a's list, and its reverse
@@ -239,7 +246,18 @@ class ContactWorld {
   size_t live_ = 0;
   HashGrid grid_;
 
-  std::vector<std::vector<Edge>> edges_;
+  struct EdgeSpan {
+    uint32_t off, size;
+    uint8_t cls;
+  };
+  static constexpr size_t kEdgeReserve = 8;  // a fresh list's room: a typical crowd
+  static constexpr int kEdgeClasses = 24;    // capacities kEdgeReserve << 0 .. 23
+  static constexpr uint32_t kNoSpan = ~0u;
+  std::vector<EdgeSpan> spans_;
+  std::vector<Edge> arena_;
+  uint32_t freeSpan_[kEdgeClasses] = {kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
+                                      kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
+                                      kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan};
   // The shapes with a body, rebuilt when one gains or loses it. A shape without a body pairs only
   // with these, so while they are few its new neighbours are found among them, not in the grid
   // (where large bodiless triggers crowd many cells).
@@ -247,8 +265,6 @@ class ContactWorld {
   std::vector<uint32_t> bodied_;
   bool bodiedStale_ = true;
   void rebuildBodied();
-  static constexpr int kEdgeClasses = 20;  // capacities kEdgeReserve << 0 .. 19
-  std::vector<std::vector<Edge>> edgePool_[kEdgeClasses];
   size_t edgeCount_ = 0;  // pairs, each counted once
   std::vector<Change> changes_;
   std::vector<uint64_t> ended_;  // touching pairs ended silently this step

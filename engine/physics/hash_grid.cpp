@@ -4,9 +4,6 @@
 #include <limits>
 
 namespace eng::physics {
-namespace {
-constexpr size_t kCellReserve = 4;  // items a fresh cell has room for
-}  // namespace
 
 HashGrid::HashGrid(float baseCell) : baseCell_(baseCell > 0 ? baseCell : 0.5f) {
   for (int l = 0; l < kLevels; ++l) {
@@ -20,8 +17,8 @@ void HashGrid::clear() {
   for (auto& e : entries_) e = Entry{};
   std::fill(table_.begin(), table_.end(), Bucket{});
   used_ = 0;
-  cells_.clear();
-  freeCells_.clear();
+  blocks_.clear();
+  freeBlock_ = kNoBlock;
   for (auto& plane : levels_)
     for (auto& lv : plane) {
       lv.ids.clear();
@@ -50,38 +47,65 @@ void HashGrid::rehash(size_t capacity) {
   }
 }
 
-uint32_t HashGrid::findOrAdd(uint64_t key) {
+// Free blocks are linked through their `next`.
+uint32_t HashGrid::takeBlock() {
+  if (const uint32_t b = freeBlock_; b != kNoBlock) {
+    freeBlock_ = blocks_[b].next;
+    blocks_[b].count = 0;
+    blocks_[b].next = kNoBlock;
+    return b;
+  }
+  blocks_.emplace_back();
+  return static_cast<uint32_t>(blocks_.size() - 1);
+}
+
+void HashGrid::addItem(uint64_t key, const Item& item) {
   if ((used_ + 1) * 2 > table_.size()) rehash(table_.size() * 2);
-  size_t mask = table_.size() - 1;
+  const size_t mask = table_.size() - 1;
   size_t i = hashOf(key) & mask;
   for (;; i = (i + 1) & mask) {
-    if (table_[i].key == key) return table_[i].cell;
-    if (table_[i].key == kEmpty) break;
+    if (table_[i].key == key || table_[i].key == kEmpty) break;
   }
-  uint32_t cell;
-  if (!freeCells_.empty()) {
-    cell = freeCells_.back();
-    freeCells_.pop_back();
-  } else {
-    cell = static_cast<uint32_t>(cells_.size());
-    cells_.emplace_back().reserve(kCellReserve);
-    // Room to free every cell, so an erase never allocates.
-    if (freeCells_.capacity() < cells_.capacity()) freeCells_.reserve(cells_.capacity());
+  if (table_[i].key == kEmpty) {
+    table_[i] = {key, takeBlock()};
+    ++used_;
   }
-  table_[i] = {key, cell};
-  ++used_;
-  return cell;
+  uint32_t head = table_[i].head;
+  if (blocks_[head].count == Block::kItems) {
+    const uint32_t b = takeBlock();
+    blocks_[b].next = head;
+    table_[i].head = head = b;
+  }
+  Block& h = blocks_[head];
+  h.items[h.count++] = item;
+}
+
+// The hole is filled from the first block, the one with room; an emptied first block goes.
+void HashGrid::removeItem(uint64_t key, uint32_t id) {
+  const int64_t slot = slotOf(key);
+  if (slot < 0) return;
+  Bucket& bucket = table_[static_cast<size_t>(slot)];
+  for (uint32_t b = bucket.head; b != kNoBlock; b = blocks_[b].next) {
+    Block& blk = blocks_[b];
+    for (uint32_t k = 0; k < blk.count; ++k) {
+      if (blk.items[k].id != id) continue;
+      Block& h = blocks_[bucket.head];
+      blk.items[k] = h.items[h.count - 1];
+      if (--h.count == 0) {
+        const uint32_t emptied = bucket.head;
+        bucket.head = h.next;
+        h.next = freeBlock_;
+        freeBlock_ = emptied;
+        if (bucket.head == kNoBlock) dropSlot(static_cast<size_t>(slot));
+      }
+      return;
+    }
+  }
 }
 
 // Linear probing: the entries after the hole that would no longer be reached are shifted back.
-void HashGrid::dropCell(uint64_t key) {
+void HashGrid::dropSlot(size_t i) {
   const size_t mask = table_.size() - 1;
-  size_t i = hashOf(key) & mask;
-  while (table_[i].key != key) {
-    if (table_[i].key == kEmpty) return;
-    i = (i + 1) & mask;
-  }
-  freeCells_.push_back(table_[i].cell);
   --used_;
   for (size_t j = i;;) {
     j = (j + 1) & mask;
@@ -115,9 +139,7 @@ void HashGrid::insert(uint32_t id, const Aabb& fat, bool flat) {
   e.hi[2] = flat ? 0 : cellOf(fat.hi.z, l);
   for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
     for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
-      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) {
-        cells_[findOrAdd(keyOf(flat, l, x, y, z))].push_back({fat, id});
-      }
+      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) addItem(keyOf(flat, l, x, y, z), {fat, id});
   Level& lv = level(flat, l);
   entries_[id].listPos = static_cast<uint32_t>(lv.ids.size());
   lv.ids.push_back(id);
@@ -138,18 +160,7 @@ void HashGrid::erase(uint32_t id) {
   int l = e.level;
   for (int32_t z = e.lo[2]; z <= e.hi[2]; ++z)
     for (int32_t y = e.lo[1]; y <= e.hi[1]; ++y)
-      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) {
-        const uint64_t key = keyOf(e.flat, l, x, y, z);
-        int32_t ci = find(key);
-        if (ci < 0) continue;
-        auto& v = cells_[ci];
-        auto it = std::find_if(v.begin(), v.end(), [id](const Item& x) { return x.id == id; });
-        if (it != v.end()) {
-          *it = v.back();
-          v.pop_back();
-          if (v.empty()) dropCell(key);
-        }
-      }
+      for (int32_t x = e.lo[0]; x <= e.hi[0]; ++x) removeItem(keyOf(e.flat, l, x, y, z), id);
   Level& lv = level(e.flat, l);
   uint32_t last = lv.ids.back();
   lv.ids[e.listPos] = last;

@@ -6,9 +6,10 @@
 // keep their shapes' bounds inline, so a query scans them without chasing ids. Box queries visit
 // the cells of each populated level that the box touches, or the level's plain list when that is
 // cheaper. Rays walk each level cell by cell (3D DDA) and stop once past the nearest hit so far.
-// A cell that empties leaves the table and is kept, storage and all, for the next new cell: the
-// table and the cells stay as large as the cells in use at the busiest moment, so shapes that
-// drift anywhere (never coming back) allocate nothing once the scene has settled.
+// A cell's items live in a chain of fixed blocks taken from one pool (only its first block has
+// room left); an emptied block goes back to the pool. The pool and the table grow by doubling,
+// so shapes that drift anywhere, never coming back and spreading into ever new cells, allocate
+// only at those rare doublings.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -54,6 +55,14 @@ class HashGrid {
     Aabb fat;
     uint32_t id;
   };
+  static constexpr uint32_t kNoBlock = ~0u;
+  // Two cache lines.
+  struct alignas(64) Block {
+    static constexpr uint32_t kItems = 4;
+    Item items[kItems];
+    uint32_t count = 0;
+    uint32_t next = kNoBlock;  // the rest of the cell's chain, all full
+  };
   struct Level {
     std::vector<uint32_t> ids;
     Aabb bounds;            // grows with inserts; recomputed once many shapes have left
@@ -85,16 +94,30 @@ class HashGrid {
     k ^= k >> 33;
     return k;
   }
-  // Cell index for a key, or -1.
-  int32_t find(uint64_t key) const {
+  // Table slot of a key, or -1.
+  int64_t slotOf(uint64_t key) const {
     size_t mask = table_.size() - 1;
     for (size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
-      if (table_[i].key == key) return static_cast<int32_t>(table_[i].cell);
+      if (table_[i].key == key) return static_cast<int64_t>(i);
       if (table_[i].key == kEmpty) return -1;
     }
   }
-  uint32_t findOrAdd(uint64_t key);
-  void dropCell(uint64_t key);  // an emptied cell: out of the table, its index kept for reuse
+  // First block of a cell, or kNoBlock.
+  uint32_t find(uint64_t key) const {
+    const int64_t s = slotOf(key);
+    return s < 0 ? kNoBlock : table_[static_cast<size_t>(s)].head;
+  }
+  template <class F>
+  void forItems(uint32_t block, F&& f) const {
+    for (; block != kNoBlock; block = blocks_[block].next) {
+      const Block& b = blocks_[block];
+      for (uint32_t k = 0; k < b.count; ++k) f(b.items[k]);
+    }
+  }
+  void addItem(uint64_t key, const Item& item);
+  void removeItem(uint64_t key, uint32_t id);
+  uint32_t takeBlock();
+  void dropSlot(size_t slot);  // an emptied cell leaves the table
   void rehash(size_t capacity);
   Level& level(bool flat, int l) { return levels_[flat ? 1 : 0][l]; }
   const Level& level(bool flat, int l) const { return levels_[flat ? 1 : 0][l]; }
@@ -105,12 +128,12 @@ class HashGrid {
   std::vector<Entry> entries_;
   struct Bucket {
     uint64_t key = kEmpty;
-    uint32_t cell = 0;
+    uint32_t head = kNoBlock;
   };
   std::vector<Bucket> table_;
   size_t used_ = 0;
-  std::vector<std::vector<Item>> cells_;
-  std::vector<uint32_t> freeCells_;  // emptied cells (with their storage), for the next new one
+  std::vector<Block> blocks_;
+  uint32_t freeBlock_ = kNoBlock;  // the free blocks, linked through `next`
   std::array<std::array<Level, kLevels>, 2> levels_;
   uint32_t populated_[2] = {0, 0};  // bit per level with shapes
   std::vector<uint32_t> stamp_;
@@ -135,15 +158,13 @@ void HashGrid::query(const Aabb& box, bool flat, F&& f) const {
     for (int32_t z = lo[2]; z <= hi[2]; ++z)
       for (int32_t y = lo[1]; y <= hi[1]; ++y)
         for (int32_t x = lo[0]; x <= hi[0]; ++x) {
-          int32_t ci = find(keyOf(flat, l, x, y, z));
-          if (ci < 0) continue;
-          for (const Item& it : cells_[ci]) {
-            if (!it.fat.overlaps(box)) continue;
+          forItems(find(keyOf(flat, l, x, y, z)), [&](const Item& it) {
+            if (!it.fat.overlaps(box)) return;
             // Reported from the one cell holding the low corner of the overlap.
             if (cellOf(std::max(box.lo.x, it.fat.lo.x), l) == x && cellOf(std::max(box.lo.y, it.fat.lo.y), l) == y &&
                 (flat || cellOf(std::max(box.lo.z, it.fat.lo.z), l) == z))
               f(it.id);
-          }
+          });
         }
   }
 }
@@ -217,9 +238,7 @@ void HashGrid::raycast(Vec3 o, Vec3 d, float& best, float inflate, F&& f) {
       for (int32_t z = cell[2] - k; z <= cell[2] + k; ++z)
         for (int32_t y = cell[1] - k; y <= cell[1] + k; ++y)
           for (int32_t x = cell[0] - k; x <= cell[0] + k; ++x) {
-            int32_t ci = find(keyOf(false, l, x, y, z));
-            if (ci < 0) continue;
-            for (const Item& it : cells_[ci]) visit(it.id);
+            forItems(find(keyOf(false, l, x, y, z)), [&](const Item& it) { visit(it.id); });
           }
       int i = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
       tEnter = tMax[i];

@@ -64,8 +64,20 @@ struct Pool {
   std::vector<uint32_t> active;  // in creation order
 };
 
+constexpr uint32_t kStock = 64;  // slots made at the start: tweens begin mid-play without allocating
+
 Pool& pool() {
-  static Pool* p = new Pool();
+  static Pool* p = [] {
+    auto* made = new Pool();
+    made->slots.reserve(4 * kStock);
+    made->free.reserve(4 * kStock);
+    made->released.reserve(4 * kStock);
+    made->active.reserve(4 * kStock);
+    for (uint32_t i = 0; i < kStock; ++i) made->slots.push_back(std::make_unique<Data>());
+    // Handed out from index 0 up, as fresh slots would be.
+    for (uint32_t i = kStock; i-- > 0;) made->free.push_back(i);
+    return made;
+  }();
   return *p;
 }
 

@@ -9,6 +9,9 @@ namespace eng {
 
 class Graphic : public Component {
  public:
+  static constexpr uint8_t kServiceKind = 3;  // Component::serviceKind(): found without a cast
+  Graphic() { serviceKind_ = kServiceKind; }
+
   Color color = Color::white();
   bool raycastTarget = true;
   std::string material;

@@ -17,11 +17,20 @@
 namespace eng {
 namespace {
 
+// A component's dynamic type never changes: the cast is made once and kept on it.
+PointerHandler* pointerHandlerOf(Component* c) {
+  if (!c->pointerHandlerKnown_) {
+    c->pointerHandler_ = dynamic_cast<PointerHandler*>(c);
+    c->pointerHandlerKnown_ = true;
+  }
+  return c->pointerHandler_;
+}
+
 bool isRaycastTarget(const GameObject& g) {
   for (auto& c : g.components()) {
     if (!c->enabled()) continue;
-    if (auto* gr = dynamic_cast<const Graphic*>(c.get()); gr && gr->raycastTarget) return true;
-    if (dynamic_cast<const PointerHandler*>(c.get())) return true;
+    if (c->serviceKind() == Graphic::kServiceKind && static_cast<const Graphic*>(c.get())->raycastTarget) return true;
+    if (pointerHandlerOf(c.get())) return true;
   }
   return false;
 }
@@ -31,7 +40,7 @@ Component* handlerFor(GameObject* hit) {
   for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
     GameObject& g = t->gameObject();
     for (auto& c : g.components())
-      if (c->enabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+      if (c->enabled() && pointerHandlerOf(c.get())) return c.get();
     if (auto* cv = g.getComponent<Canvas>(); cv && cv->isRootCanvas()) break;
   }
   return nullptr;
@@ -59,7 +68,7 @@ bool inLiveScene(const GameObject& g) {
 }
 
 PointerHandler* asHandler(Component* c) {
-  return c && c->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+  return c && c->isActiveAndEnabled() ? pointerHandlerOf(c) : nullptr;
 }
 
 class UIDispatch final : public System {

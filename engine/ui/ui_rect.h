@@ -21,7 +21,7 @@ struct ScreenRect {
   [[nodiscard]] Vec2 size() const { return {xMax - xMin, yMax - yMin}; }
 };
 
-class UIRect : public Component {
+class UIRect final : public Component {
  public:
   ENG_COMPONENT(UIRect)
   UIRect() = default;

@@ -5,8 +5,11 @@
 // A step applies the moves, finds the touching pairs exactly and produces every enter, stay and
 // exit. Compared, when available, with the same scene through a dynamic-tree broad phase from the
 // Bullet library (fat bounds with a 0.5 margin kept by the caller, exact sphere test on its pair
-// cache). Both sides must report the same events before anything is timed. Also reported: heap
-// allocations per step once running (the contact pass aims at none).
+// cache). Both sides must report the same events before anything is timed. The walk's moves are
+// drawn in blocks outside the timed steps (drawing them cost about a fifth of a 1k step), so the
+// times are of applying the moves and finding the contacts. Also reported: heap allocations per
+// step once running; the contact pass fails the run if it allocates on the retracing scene, or
+// more than its stores' rare doublings on the walk.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../../support/alloc_counter.h"
@@ -68,12 +72,26 @@ Scene makeScene(int n, uint32_t seed) {
 }
 
 // The moves of one step: replayed from the scene's cycle, or drawn afresh (the random walk). Both
-// sides draw the same walk from the same seed.
+// sides draw the same walk from the same seed, kBlock steps at a time (refill() when empty()).
 class Moves {
  public:
-  Moves(const Scene& s, bool walk) : scene_(s), walk_(walk), rng_(777), order_(s.start.size()) {
+  static constexpr size_t kBlock = 32;
+
+  Moves(const Scene& s, bool walk) : scene_(s), walk_(walk), rng_(777), order_(s.start.size()), block_(kBlock) {
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-    buf_.reserve(order_.size() / 5 + 1);
+    for (auto& b : block_) b.reserve(order_.size() / 5 + 1);
+    if (walk_) refill();
+  }
+  [[nodiscard]] bool empty() const { return walk_ && used_ == block_.size(); }
+  void refill() {
+    std::uniform_real_distribution<float> step(-0.1f, 0.1f);
+    const size_t n = order_.size(), movers = n / 5;
+    for (auto& buf : block_) {
+      buf.clear();
+      for (size_t i = 0; i < movers; ++i) std::swap(order_[i], order_[i + rng_() % (n - i)]);
+      for (size_t i = 0; i < movers; ++i) buf.push_back({order_[i], {step(rng_), step(rng_), step(rng_)}});
+    }
+    used_ = 0;
   }
   const std::vector<Move>& next() {
     if (!walk_) {
@@ -81,12 +99,8 @@ class Moves {
       cursor_ = (cursor_ + 1) % scene_.schedule.size();
       return m;
     }
-    std::uniform_real_distribution<float> step(-0.1f, 0.1f);
-    const size_t n = order_.size(), movers = n / 5;
-    buf_.clear();
-    for (size_t i = 0; i < movers; ++i) std::swap(order_[i], order_[i + rng_() % (n - i)]);
-    for (size_t i = 0; i < movers; ++i) buf_.push_back({order_[i], {step(rng_), step(rng_), step(rng_)}});
-    return buf_;
+    if (empty()) refill();
+    return block_[used_++];
   }
 
  private:
@@ -94,7 +108,8 @@ class Moves {
   bool walk_;
   std::mt19937 rng_;
   std::vector<uint32_t> order_;
-  std::vector<Move> buf_;
+  std::vector<std::vector<Move>> block_;
+  size_t used_ = 0;
   size_t cursor_ = 0;
 };
 
@@ -126,6 +141,7 @@ class OurSide {
     std::sort(out.begin(), out.end());
   }
   size_t eventCount() const { return world_.events().size(); }
+  Moves& moves() { return moves_; }
   size_t touchingPairs() const {
     size_t c = 0;
     for (const auto& e : world_.events()) c += e.phase != ContactPhase::Exit;
@@ -207,6 +223,7 @@ class BulletSide {
     std::sort(out.begin(), out.end());
   }
   size_t eventCount() const { return events_.size(); }
+  Moves& moves() { return moves_; }
   size_t touchingPairs() const {
     size_t c = 0;
     for (const auto& e : events_) c += e.second != 2;
@@ -280,6 +297,10 @@ std::string disagreement(int n, bool walk) {
   return verdict;
 }
 
+// On the walk the spheres keep spreading into new cells: the cell pool, the table and the
+// neighbour arena still double now and then (a handful of times in thousands of steps).
+constexpr uint64_t kWalkAllocs = 8;
+
 // range(0): spheres; range(1): 1 for the random walk, 0 for the retracing cycle.
 template <class Side>
 void runSteps(benchmark::State& state) {
@@ -295,11 +316,20 @@ void runSteps(benchmark::State& state) {
   size_t events = 0;
   const uint64_t allocsBefore = bench::allocationCount();
   for (auto _ : state) {
+    if (side.moves().empty()) {
+      state.PauseTiming();
+      side.moves().refill();
+      state.ResumeTiming();
+    }
     side.step();
     events += side.eventCount();
   }
+  // Drawing the walk's moves allocates nothing (its buffers keep their room).
+  const uint64_t allocs = bench::allocationCount() - allocsBefore;
   const double steps = static_cast<double>(state.iterations());
-  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - allocsBefore) / steps);
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocs) / steps);
+  if (std::is_same_v<Side, OurSide> && allocs > (walk ? kWalkAllocs : 0))
+    state.SkipWithError("the contact pass allocates in its steady steps");
   state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / steps);
   state.counters["touching/sphere"] = benchmark::Counter(2.0 * side.touchingPairs() / n);
   // Seconds per sphere per step (printed with an SI prefix: "n" is nanoseconds).

@@ -37,7 +37,7 @@ TEST_F(Haptics, OneShotsAndPatternsAreRecordedAndLastTheirTime) {
 
   Vibration::vibratePattern({0, 30, 60, 30});
   EXPECT_EQ(Vibration::pulses().back().milliseconds, 120);
-  EXPECT_EQ(Vibration::pulses().back().timings, (std::vector<long>{0, 30, 60, 30}));
+  EXPECT_EQ(Vibration::pulses().back().timings(), (std::vector<long>{0, 30, 60, 30}));
   Vibration::vibratePattern({0, 30}, 1);  // repeats until cancelled
   engine().runFrames(20, 0.1);
   EXPECT_TRUE(Vibration::isVibrating());

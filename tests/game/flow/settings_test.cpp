@@ -204,7 +204,7 @@ TEST_F(HapticsTest, PulsesGoOutOnlyWithVibrationOnAndADeviceThatHasIt) {
       if (p.kind == Kind::OneShot) {
         EXPECT_EQ(got.milliseconds, p.ms);
       } else {
-        EXPECT_EQ(got.timings, p.timings);
+        EXPECT_EQ(got.timings(), p.timings);
         EXPECT_EQ(got.repeat, -1);
       }
     }
