@@ -1,8 +1,8 @@
 // The balance command's engine room: sessions of 14 stages played in processes of their own,
 // with one job and with every core. `runs_per_s` is sessions per real second; `speedup` is the
-// rate over the one-job rate measured first. The full designer run is 10,000 sessions
-// (`insects balance --runs 10000 --stages 14`); the benchmark plays a share of that so it ends in
-// minutes, which is enough for the rate.
+// rate over the one-job rate measured first. The all-cores case is the full designer run,
+// 10,000 sessions (`insects balance --runs 10000 --stages 14`); one job plays a share of it for
+// the rate to compare with.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,6 +51,6 @@ void BM_Balance14Stages(benchmark::State& state) {
   state.counters["runs_failed"] = failed;
 }
 // One job first, so the all-cores case can state its speed-up.
-BENCHMARK(BM_Balance14Stages)->Args({100, 1})->Args({400, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Balance14Stages)->Args({100, 1})->Args({10000, 0})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
