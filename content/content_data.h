@@ -337,6 +337,36 @@ struct OpenWorldDef {
   std::vector<GroundPoint> skulls;
 };
 
+// tutorial.json: the prompts of the first levels and the hold-to-move lessons. A level is the
+// shown level number (1 = the first stage of the insect scene). The prompt counter runs over the
+// installation: the first level's three prompts are counters 0-2 (messages 0-2), the home
+// screen's upgrade lesson counter 4 (message 3), the second level's prompts 5 on (messages 4 on).
+enum class PromptKind { OnSameLevel = 1, OnGreaterLevel = 2, OnFruitEat = 3 };
+inline constexpr int kFirstLevelPromptCount = 3;
+
+struct TutorialPromptDef {
+  int level = 1;
+  PromptKind kind = PromptKind::OnSameLevel;
+  float at = 0;              // the trigger, along the path
+  float pointAt = 0;         // what the hand points at, along the path
+  float pointSide = 0;       // and across it
+  int promptId = 0;          // the prompt counter it shows under (set by the loader)
+};
+
+struct HoldToMoveDef {
+  int level = 1;
+  float at = 0;          // the lesson starts here
+  float closeAt = 0;     // and ends here
+  float targetAt = 0;    // the highlight circle's place, along the path
+  float targetSide = 0;  // and across it
+};
+
+struct TutorialData {
+  std::vector<std::string> messages;
+  std::vector<TutorialPromptDef> prompts;  // by level, then along the path
+  std::vector<HoldToMoveDef> holdToMove;
+};
+
 // flags.json: the open-world area's flags and the hunted insects' arrow levels. Positions are
 // in the area's own ground plane ([x, z] from its centre).
 struct FlagsDef {
@@ -348,6 +378,7 @@ struct FlagsDef {
 
 struct Content {
   StartValues start;
+  TutorialData tutorial;
   StoreData store;
   std::vector<ModelDef> models;  // by level: models[i].level == i + 1
   Catalogues catalogues;

@@ -759,6 +759,85 @@ FlagsDef readFlags(const Node& root) {
   return d;
 }
 
+// --- tutorial.json ---------------------------------------------------------------------------
+
+// The prompts show only in the first two levels; a trigger anywhere else would stop the insect
+// with nothing to let it go on.
+constexpr int kPromptLevels = 2;
+// The first level's prompts come before the home screen's upgrade lesson, which opens once the
+// counter reads this.
+constexpr int kFirstLevelPrompts = kFirstLevelPromptCount;
+
+PromptKind readPromptKind(const Node& n) {
+  const std::string t = n.asString();
+  if (t == "OnSameLevel") return PromptKind::OnSameLevel;
+  if (t == "OnGreaterLevel") return PromptKind::OnGreaterLevel;
+  if (t == "OnFruitEat") return PromptKind::OnFruitEat;
+  n.fail("unknown prompt kind \"" + t + "\" (expected OnSameLevel, OnGreaterLevel or OnFruitEat)");
+}
+
+int readTutorialLevel(const Node& n, int highest, const std::vector<StageDef>& stages) {
+  const int level = n.asInt();
+  if (level < 1 || level > highest) n.fail("must be a level number from 1 to " + std::to_string(highest));
+  if (level > static_cast<int>(stages.size())) n.fail("there is no stage for level " + std::to_string(level));
+  return level;
+}
+
+TutorialData readTutorial(const Node& root, const std::vector<StageDef>& stages) {
+  root.expectObject({"messages", "prompts", "holdToMove"});
+  TutorialData t;
+  for (const Node& m : root.at("messages").items()) {
+    t.messages.push_back(m.asString());
+    if (t.messages.back().empty()) m.fail("a message cannot be empty");
+  }
+  int perLevel[kPromptLevels + 1] = {};
+  int lastLevel = 0;
+  float lastAt = -1;
+  for (const Node& p : root.at("prompts").items()) {
+    p.expectObject({"level", "kind", "at", "pointAt", "pointSide"});
+    TutorialPromptDef d;
+    Node level = p.at("level");
+    d.level = readTutorialLevel(level, kPromptLevels, stages);
+    d.kind = readPromptKind(p.at("kind"));
+    StageContext ctx{pathLength(stages[static_cast<size_t>(d.level - 1)].path), nullptr, {}};
+    Node at = p.at("at");
+    d.at = readAt(at, ctx);
+    d.pointAt = readAt(p.at("pointAt"), ctx);
+    d.pointSide = readSide(p.at("pointSide"));
+    if (d.level < lastLevel) level.fail("prompts must be listed by level");
+    if (d.level == lastLevel && d.at <= lastAt) at.fail("prompts of a level must be listed along the path");
+    lastLevel = d.level;
+    lastAt = d.at;
+    // Counters 0-2 in the first level; the upgrade lesson takes 3 and 4; the second level 5 on.
+    d.promptId = d.level == 1 ? perLevel[1] : kFirstLevelPrompts + 2 + perLevel[2];
+    ++perLevel[d.level];
+    t.prompts.push_back(d);
+  }
+  if (perLevel[1] != kFirstLevelPrompts)
+    root.at("prompts").fail("the first level needs exactly " + std::to_string(kFirstLevelPrompts) +
+                            " prompts before the upgrade lesson (has " + std::to_string(perLevel[1]) + ")");
+  // Messages by counter: 0, 1, 2 for the first level, 3 for the upgrade lesson, 4 on after it.
+  const size_t needed = static_cast<size_t>(kFirstLevelPrompts + 1 + perLevel[2]);
+  if (t.messages.size() < needed)
+    root.at("messages").fail("needs " + std::to_string(needed) + " messages (the first level's " +
+                             std::to_string(kFirstLevelPrompts) + ", the upgrade lesson's and the second level's " +
+                             std::to_string(perLevel[2]) + "), has " + std::to_string(t.messages.size()));
+  for (const Node& h : root.at("holdToMove").items()) {
+    h.expectObject({"level", "at", "closeAt", "targetAt", "targetSide"});
+    HoldToMoveDef d;
+    d.level = readTutorialLevel(h.at("level"), static_cast<int>(stages.size()), stages);
+    StageContext ctx{pathLength(stages[static_cast<size_t>(d.level - 1)].path), nullptr, {}};
+    d.at = readAt(h.at("at"), ctx);
+    Node close = h.at("closeAt");
+    d.closeAt = readAt(close, ctx);
+    if (d.closeAt <= d.at) close.fail("the lesson must end after it starts");
+    d.targetAt = readAt(h.at("targetAt"), ctx);
+    d.targetSide = readSide(h.at("targetSide"));
+    t.holdToMove.push_back(d);
+  }
+  return t;
+}
+
 LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_view origin) {
   auto display = [&](std::string_view name) {
     if (origin.empty()) return std::string(name);
@@ -786,6 +865,7 @@ LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_v
     c.train = readTrain(Node(docs["train.json"], display("train.json")));
     c.openWorld = readOpenWorld(Node(docs["openworld.json"], display("openworld.json")));
     c.flags = readFlags(Node(docs["flags.json"], display("flags.json")));
+    c.tutorial = readTutorial(Node(docs["tutorial.json"], display("tutorial.json")), c.stages);
     result.content = std::move(c);
   } catch (const ContentError& e) {
     result.error = e.what();

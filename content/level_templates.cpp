@@ -8,6 +8,7 @@
 #include "content/scene_parts.h"
 #include "content/shape_visual.h"
 #include "content/stage_props.h"
+#include "content/tutorial_objects.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_effect.h"
 #include "engine/resources/resources.h"
@@ -320,6 +321,7 @@ eng::GameObject* buildStage(const Content& content, const SceneFlavour& flavour,
   buildGround(&root->transform(), *path);
   buildStageProps(s, &root->transform(), *path);
   buildStagePowerUps(s, &root->transform(), *path);
+  buildTutorialObjects(content, flavour, index, &root->transform(), *path);
   // The end point shows from the start of the run, where the placer wants it.
   laneVolume<game::ManageEndingPoint>("ManageEndingPoint", &root->transform(), *path, std::min(2.0f, path->length()));
   if (s.ending != EndingKind::Staircase) {

@@ -11,6 +11,7 @@
 #include "content/builders/openworld_builder.h"
 #include "content/builders/powerup_builder.h"
 #include "content/builders/store_builder.h"
+#include "content/builders/tutorial_builder.h"
 
 namespace content {
 
@@ -18,8 +19,10 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
   static const std::vector<SceneBuilder> list = {
       builders::gameController,    builders::referenceHub, builders::sound,        builders::mediation,
       builders::upgrades,          builders::cameras,      builders::stageContainers, builders::screenUi,
-      builders::player,            builders::boostEffect,  builders::levelManager, builders::planetProgression, builders::stageProgressBar,
-      builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::overlays,
+      builders::tutorial,          builders::player,       builders::boostEffect,  builders::cameraRig,
+      builders::levelManager,      builders::planetProgression, builders::stageProgressBar,
+      builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::tutorialPanels,
+      builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
       builders::openWorld,
       // After the open world: its flags and the index of its hunted insects.

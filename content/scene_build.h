@@ -26,6 +26,7 @@ class Levelprogression;
 class ReferenceManager;
 class UIManager;
 class UpgardeManager;
+class TutorialManager;
 }  // namespace game
 namespace VANTORIX::CharacterController3 {
 class CharacterController;
@@ -69,6 +70,11 @@ struct UiParts {
   eng::GameObject* cashContainer = nullptr;
   eng::GameObject* overlay = nullptr;         // the canvas of splashes, offers and loading screens
   eng::Button* specialOfferEquip = nullptr;  // the special-item offer's wear button
+  eng::GameObject* characterUpgrade = nullptr;  // the home screen's upgrade panels
+  eng::GameObject* speedUpgrade = nullptr;
+  // The hold-to-move lessons' panels with their highlight circles, by level number: 1, 2, others.
+  eng::GameObject* lessonPanels[3] = {};
+  eng::UIRect* lessonCircles[3] = {};
 };
 
 // The race scene's screen and the insects its racer can wear.
@@ -87,6 +93,7 @@ struct SceneBuild {
   // Parts added so far (null until their builder has run).
   game::ReferenceManager* hub = nullptr;
   game::UpgardeManager* upgrades = nullptr;
+  game::TutorialManager* tutorial = nullptr;
   eng::Camera* camera = nullptr;
   eng::GameObject* cameraRig = nullptr;
   eng::Animator* cameraRigAnimator = nullptr;

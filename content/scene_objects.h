@@ -49,6 +49,7 @@ inline constexpr const char* kOpenWorldDoubleButton = "OpenWorldDoubleButton";
 inline constexpr const char* kOpenWorldBackButton = "OpenWorldBackButton";
 inline constexpr const char* kOpenWorldArea = "OpenWorld";
 inline constexpr const char* kExitPanel = "ExitPanel";
+inline constexpr const char* kTutorialContinueButton = "TutorialContinueButton";
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kPlayerCarrier = "PlayerCarrier";
 

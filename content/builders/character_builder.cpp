@@ -136,10 +136,7 @@ void player(SceneBuild& b) {
   cc->skullPickupParticle = particle("SkullPickup", fx);
   cc->hitOnHigerlevelParticle = particle("HitOnHigherLevel", fx, 0.5f);
   cc->upGradelevelParticle = particle("UpgradeLevel", fx);
-  if (b.followCamera) {
-    b.followCamera->follow = &player->transform();
-    b.followCamera->lookAt = &parts::node("CameraLook", &player->transform(), {0, 1, 6})->transform();
-  }
+  // The follow camera rides on the camera rig, which follows the insect (the camera builders).
   if (b.homeCamera) {
     b.homeCamera->follow = &player->transform();
     b.homeCamera->lookAt = &parts::node("HomeLook", &player->transform(), {0, 1.2f, 6})->transform();

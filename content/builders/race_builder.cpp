@@ -209,6 +209,8 @@ void buildFinish(const RaceTrackDef& def, eng::Transform* track, const eng::Bezi
   follow->lookAt = standings.racePlayer;
   follow->followOffset = {0, 9, -14};
   follow->priority = 10;
+  // The racer's pace shows as a light sway; the podium's view stands still.
+  follow->noise = {0.3f, 0.8f};
   standings.playerCamera = follow;
   eng::GameObject* stageCam = parts::node("StageCamera", track);
   auto* onStage = stageCam->addComponent<eng::VirtualCamera>();
@@ -290,7 +292,10 @@ void raceCamera(SceneBuild& b) {
   eng::GameObject* cameraObject = eng::GameObject::create("Main Camera");
   cameraObject->setTag(eng::Camera::kMainCameraTag);
   b.camera = cameraObject->addComponent<eng::Camera>();
-  cameraObject->addComponent<eng::CameraBrain>()->defaultBlendTime = 1;
+  auto* brain = cameraObject->addComponent<eng::CameraBrain>();
+  brain->defaultBlendTime = 1;
+  // The player's racer crossing the line cuts to the podium.
+  brain->customBlends = {{"PlayerCamera", "StageCamera", 0}};
 }
 
 void raceUi(SceneBuild& b) {

@@ -79,6 +79,7 @@ void upgradeButtons(SceneBuild& b) {
   eng::GameObject* character = parts::uiObject("CharacterUpgrade", home, {0.3f, 0.12f}, {0.3f, 0.12f}, {360, 260});
   parts::tween(*character, "Pop", eng::DesignedTween::Property::PunchScale, {0.2f, 0.2f, 0.2f}, 0.25);
   up->characterUi = character;
+  b.ui.characterUpgrade = character;
   up->levelText = parts::label("LevelText", &character->transform(), {0.5f, 0.9f}, {300, 60}, "1", 40);
   eng::Button* cash = parts::button(objects::kUpgradeCharacterButton, &character->transform(), {0.5f, 0.4f},
                                     {340, 180}, "Evolve");
@@ -94,6 +95,7 @@ void upgradeButtons(SceneBuild& b) {
   eng::GameObject* speed = parts::uiObject("SpeedUpgrade", home, {0.7f, 0.12f}, {0.7f, 0.12f}, {360, 260});
   parts::tween(*speed, "Pop", eng::DesignedTween::Property::PunchScale, {0.2f, 0.2f, 0.2f}, 0.25);
   up->speedUi = speed;
+  b.ui.speedUpgrade = speed;
   up->levelTextofSpeed = parts::label("LevelText", &speed->transform(), {0.5f, 0.9f}, {300, 60}, "1", 40);
   eng::Button* speedCash = parts::button(objects::kUpgradeSpeedButton, &speed->transform(), {0.5f, 0.4f},
                                          {340, 180}, "Speed");

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <string>
 #include "game/interact/trigger_effector.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/race/ai_update_text.h"
 #include "game/race/race_game_controller.h"
 #include "game/race/race_insect.h"
@@ -188,6 +189,12 @@ void PlayLoop::act(PlayKey key) {
   }
   // Until the stage is taken the state may still be the last scene's.
   if (!ready_) return;
+  // An open tutorial prompt stands over everything: the action key is its continue button.
+  if (key == PlayKey::Action && shown(objects::kTutorialContinueButton)) {
+    steering_.lift();
+    press(objects::kTutorialContinueButton);
+    return;
+  }
   const GameState state = GameController::gameState.get();
   const bool galleryOpen = shown(objects::kGalleryPanel);
   if (state == GameState::Home) {
@@ -414,6 +421,19 @@ void PlayLoop::viewRace(ViewFrame& v) const {
     }
 }
 
+void PlayLoop::tutorialHint(ViewFrame& v) const {
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  const game::TutorialManager* m = hub ? hub->tutorialManager.get() : nullptr;
+  if (!ready_ || !m) return;
+  if (m->canPlay && m->wholePanle && m->wholePanle->activeInHierarchy()) {
+    const std::string& message = m->currentMessage();
+    v.hint = "tutorial: " + message + (shown(content::objects::kTutorialContinueButton) ? "   space: continue" : "") + "   q: quit";
+    return;
+  }
+  for (const char* lesson : {"HurdleTutorialPanel", "BoosterTutorialPanel", "CageTutorialPanel"})
+    if (shown(lesson)) v.hint = "hold to move: keep left/right or a/d down, let go to stop   q: quit";
+}
+
 void PlayLoop::view(ViewFrame& v) const {
   v.items.clear();
   v.what = "stage";
@@ -444,6 +464,7 @@ void PlayLoop::view(ViewFrame& v) const {
     default: v.hint = "q: quit"; break;
   }
   if (!ready_) v.hint = "loading...   q: quit";
+  tutorialHint(v);
   if (ready_) describe(v);
   auto* c = scan_->character();
   const eng::WaypointPath* path = scan_->path();

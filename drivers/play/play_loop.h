@@ -59,6 +59,8 @@ class PlayLoop {
   void takeStage();
   void act(PlayKey key);
   void describe(ViewFrame& v) const;
+  // An open tutorial prompt or hold-to-move lesson says what to do.
+  void tutorialHint(ViewFrame& v) const;
   [[nodiscard]] bool inRace() const;
   void takeRace();
   void actInRace();

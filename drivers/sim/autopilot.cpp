@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "content/content_loader.h"
 #include "content/level_templates.h"
@@ -227,7 +228,6 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
 
   best_.assign(static_cast<size_t>(n), 0.0f);
   next_.assign(static_cast<size_t>(n), 0.0f);
-  window_.resize(static_cast<size_t>(n));
   gain_.resize(static_cast<size_t>(n));
   for (size_t k = events_.size(); k-- > 0;) {
     const Event& e = events_[k];
@@ -235,22 +235,33 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
     int radius = !last ? static_cast<int>((events_[k + 1].at - e.at) * perUnit / ((hi - lo) / static_cast<float>(n - 1)))
                        : 0;
     radius = std::max(radius, 0);
-    // The best later total reachable from each place: the maximum of next_ over [i - radius,
-    // i + radius], kept as a sliding window (indices of falling values), so each place costs O(1).
     gains(e);
-    size_t head = 0, tail = 0;
-    int pushed = 0;
-    for (int i = 0; i < n; ++i) {
-      float later = 0.0f;
-      if (!last) {
-        for (const int top = std::min(n - 1, i + radius); pushed <= top; ++pushed) {
-          while (tail > head && next_[static_cast<size_t>(window_[tail - 1])] <= next_[static_cast<size_t>(pushed)]) --tail;
-          window_[tail++] = pushed;
-        }
-        while (window_[head] < i - radius) ++head;
-        later = next_[static_cast<size_t>(window_[head])];
+    if (last) {
+      for (int i = 0; i < n; ++i) best_[static_cast<size_t>(i)] = gain_[static_cast<size_t>(i)] + 0.0f;
+    } else {
+      // The best later total reachable from each place: the maximum of next_ over [i - radius,
+      // i + radius]. With the row padded by r on both sides, that window starts at i and is
+      // w = 2r + 1 long, so it ends in the block of w after the one it starts in: the maximum is
+      // that of the start's block suffix and the end's block prefix (van Herk, Gil and Werman),
+      // three passes without a branch on the values.
+      const int r = std::min(radius, n - 1), w = 2 * r + 1, m = n + 2 * r;
+      if (pre_.size() < static_cast<size_t>(m)) {
+        pre_.resize(static_cast<size_t>(3 * n));
+        suf_.resize(static_cast<size_t>(3 * n));
       }
-      best_[static_cast<size_t>(i)] = gain_[static_cast<size_t>(i)] + later;
+      constexpr float kNone = -std::numeric_limits<float>::infinity();
+      auto padded = [&](int j) { return j >= r && j < r + n ? next_[static_cast<size_t>(j - r)] : kNone; };
+      for (int b = 0; b < m; b += w) {
+        const int end = std::min(b + w, m);
+        float run = kNone;
+        for (int j = b; j < end; ++j) pre_[static_cast<size_t>(j)] = run = std::max(run, padded(j));
+        run = kNone;
+        for (int j = end; j-- > b;) suf_[static_cast<size_t>(j)] = run = std::max(run, padded(j));
+      }
+      for (int i = 0; i < n; ++i) {
+        const float later = std::max(suf_[static_cast<size_t>(i)], pre_[static_cast<size_t>(i + 2 * r)]);
+        best_[static_cast<size_t>(i)] = gain_[static_cast<size_t>(i)] + later;
+      }
     }
     std::swap(best_, next_);
   }
@@ -273,6 +284,13 @@ void Autopilot::liftFinger() {
   if (!fingerDown_) return;
   eng::Input::scripted().release();
   fingerDown_ = false;
+}
+
+void Autopilot::holdFinger() {
+  if (fingerDown_) return;
+  eng::Input::scripted().press(
+      {static_cast<float>(eng::Input::screenWidth()) * 0.5f, static_cast<float>(eng::Input::screenHeight()) * 0.3f});
+  fingerDown_ = true;
 }
 
 void Autopilot::steer() {

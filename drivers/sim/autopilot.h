@@ -58,6 +58,8 @@ class Autopilot {
   void steer();
   // Lifts the finger if it is down (queued for the next frame).
   void liftFinger();
+  // Puts the finger down in the middle of the lane if it is up (an idle pilot too).
+  void holdFinger();
   // In a fight: taps to shoot while a boss stands, waits while the larvae are caught. True
   // while the insect is fighting.
   bool fight();
@@ -109,8 +111,7 @@ class Autopilot {
   // Planning scratch, kept between frames so planning allocates nothing once warmed up.
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;
-  mutable std::vector<float> best_, next_, gain_;
-  mutable std::vector<int> window_;
+  mutable std::vector<float> best_, next_, gain_, pre_, suf_;
   eng::Ref<VANTORIX::CharacterController3::CharacterController> character_;
   eng::Ref<eng::PathMover> mover_;
   eng::Ref<eng::WaypointPath> path_;

@@ -17,6 +17,7 @@
 #include "drivers/sim/race_run.h"
 #include "content/race_objects.h"
 #include "drivers/sim/svg_writer.h"
+#include "drivers/sim/tutorial_player.h"
 #include "drivers/simulated_ads.h"
 #include "drivers/startup.h"
 #include "drivers/whole_file.h"
@@ -121,6 +122,7 @@ class Session {
   std::shared_ptr<const content::Content> content_;
   SessionOptions opts_;
   Transcript transcript_;
+  TutorialPlayer tutorial_{transcript_};
   std::ostream* progress_;
   Autopilot pilot_;
   LoopPlayer loop_;
@@ -253,6 +255,7 @@ void Session::unlisten() {
 void Session::frame() {
   eng::engine().step(kFrame);
   loop_.afterFrame();
+  tutorial_.afterFrame();
 }
 
 void Session::say(const std::string& text) {
@@ -309,10 +312,18 @@ bool Session::playStage(int order, std::string& error) {
   row.coinsStart = coinsBefore;
   row.upgradePrice = game::UpgardeManager::UpgardePrice();
   changes_.clear();
-  if (!button || !button->click()) {
+  tutorial_.prepare();
+  if (tutorial_.promptOpen()) {
+    // The upgrade lesson stands over the home screen: its continue button starts the run.
+    if (!waitFor([&] { return tutorial_.pressContinue(); }, kPatience)) {
+      error = "the tutorial prompt on the home screen never offered its continue button";
+      return false;
+    }
+  } else if (!button || !button->click()) {
     error = "the tap-to-play button could not be pressed";
     return false;
   }
+  tutorial_.setRunning(true);
   row.evolutionStart = evolution();
   const double started = eng::Time::time();
 
@@ -342,7 +353,7 @@ bool Session::playStage(int order, std::string& error) {
     }
     // In a fight the pilot taps at the boss or waits for the larvae; otherwise it steers.
     const auto steerStart = std::chrono::steady_clock::now();
-    if (!pilot_.fight()) pilot_.steer();
+    if (tutorial_.beforeFrame(pilot_) && !pilot_.fight()) pilot_.steer();
     pilotTime_ += std::chrono::steady_clock::now() - steerStart;
     frame();
     if (!saveIfDue(error)) return false;
@@ -371,6 +382,7 @@ bool Session::playStage(int order, std::string& error) {
     }
   }
   pilot_.liftFinger();
+  tutorial_.setRunning(false);
   row.time = eng::Time::time() - started;
   row.evolutionEnd = evolution();
   row.result = ended ? stateName(end) : stuck;

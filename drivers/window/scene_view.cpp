@@ -132,13 +132,9 @@ void SceneView::camera(eng::DrawList& out) {
     ortho = cam->orthographic;
     orthoSize = cam->orthographicSize;
   }
-  // The active virtual camera's noise: a slow sway of the view.
+  // The camera brain has put the main camera where the view is, its virtual camera's noise
+  // included.
   const float t = static_cast<float>(eng::Time::unscaledTime());
-  if (const eng::VirtualCamera* v = eng::VirtualCamera::highestPriority(); v && v->noise.amplitudeGain > 0) {
-    const float f = std::max(0.1f, v->noise.frequencyGain);
-    const float a = v->noise.amplitudeGain;
-    rot = rot * Quat::euler(a * 0.6f * std::sin(t * 1.7f * f), a * 0.6f * std::sin(t * 1.3f * f + 1), 0);
-  }
   // A haptic pulse shakes the view while it lasts.
   shake_ = 0;
   const auto& pulses = eng::Vibration::pulses();

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the scene the engine holds into a draw list, each frame, drawing nothing of its own:
-// the main camera where the camera brain put it (with its virtual camera's noise and a short
-// shake while a haptic pulse runs), the stage's fog colour and sky, every active object's shape
+// the main camera where the camera brain put it (its virtual camera's noise included), with a
+// short shake while a haptic pulse runs, the stage's fog colour and sky, every active object's shape
 // (insects as procedural models animated from their animator, food, gates and steps with shapes
 // of their own, anything else as its plain shape), shadows under the insects, the level labels
 // over the world and the screen-space widgets as the UI holds them. Reuses its storage: a frame

@@ -16,6 +16,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_exit_handler.h"
 #include "game/flow/pref_keys.h"
+#include "game/tutorial/tutorial_manager.h"
 
 namespace window_driver {
 namespace {
@@ -64,6 +65,10 @@ bool WindowGame::open(const WindowGameOptions& o, std::string& error) {
   // A stage asked for is saved as the scene's stage index before the scene builds it.
   const auto pickStage = [&o] {
     if (o.stage > 0) eng::Prefs::setInt(game::PrefKeys::SceneLevel(o.play.scene), o.stage - 1);
+    if (o.tutorialDone) {
+      eng::Prefs::setInt(game::PrefKeys::Id, game::TutorialManager::kUpgradeLessonId + 3);
+      eng::Prefs::setInt(game::PrefKeys::Tutorial, 1);
+    }
   };
   if (!loop_->start(o.play, error, pickStage)) return false;
   // The engine was reset: the window becomes the input source again, at its real size.
@@ -78,6 +83,10 @@ void WindowGame::setAutopilot(bool on) {
   piloting_ = on;
   pilotReady_ = false;
   if (on && !pilot_) pilot_ = std::make_unique<drivers::sim::Autopilot>(drivers::sim::PilotStyle::Good);
+  if (on && !pilotTutorial_) {
+    pilotTranscript_ = std::make_unique<drivers::sim::Transcript>(pilotLog_, true);
+    pilotTutorial_ = std::make_unique<drivers::sim::TutorialPlayer>(*pilotTranscript_);
+  }
 }
 
 bool WindowGame::tapWidget(const char* objectName) {
@@ -119,8 +128,14 @@ void WindowGame::pilot() {
     if (pilotReady_) pilot_->liftFinger();
     return;
   }
-  if (!pilotReady_) pilotReady_ = pilot_->beginStage();
-  if (pilotReady_) pilot_->steer();
+  if (!pilotReady_) {
+    pilotReady_ = pilot_->beginStage();
+    if (pilotReady_ && pilotTutorial_) {
+      pilotTutorial_->prepare();
+      pilotTutorial_->setRunning(true);
+    }
+  }
+  if (pilotReady_ && (!pilotTutorial_ || pilotTutorial_->beforeFrame(*pilot_))) pilot_->steer();
 }
 
 bool WindowGame::frame(double dt) {
@@ -129,6 +144,7 @@ bool WindowGame::frame(double dt) {
   keys(playKeys_);
   pilot();
   if (!loop_->frame(playKeys_, dt)) quit_ = true;
+  if (piloting_ && pilotReady_ && pilotTutorial_) pilotTutorial_->afterFrame();
   if (eng::Application::quitRequested()) quit_ = true;  // the game asked to close
   const int state = static_cast<int>(game::GameController::gameState.get());
   if (state == static_cast<int>(game::GameState::Gameplay) && lastState_ != state) playStartedAt_ = eng::Time::time();

@@ -8,11 +8,14 @@
 // tests (a hidden window on a virtual display).
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "content/content_data.h"
 #include "drivers/play/play_loop.h"
+#include "drivers/sim/transcript.h"
+#include "drivers/sim/tutorial_player.h"
 #include "drivers/window/scene_view.h"
 #include "engine/render/draw_list.h"
 #include "engine/window/font_atlas.h"
@@ -34,6 +37,7 @@ struct WindowGameOptions {
   bool hidden = false;
   bool audio = true;
   bool vsync = true;
+  bool tutorialDone = false;  // start as a player past the first level's tutorial
 };
 
 class WindowGame {
@@ -91,6 +95,10 @@ class WindowGame {
   eng::RenderStats stats_;
   std::unique_ptr<drivers::play::PlayLoop> loop_;
   std::unique_ptr<drivers::sim::Autopilot> pilot_;
+  // The autopilot's way through the tutorial (its transcript goes nowhere).
+  std::ostringstream pilotLog_;
+  std::unique_ptr<drivers::sim::Transcript> pilotTranscript_;
+  std::unique_ptr<drivers::sim::TutorialPlayer> pilotTutorial_;
   bool piloting_ = false;
   bool pilotReady_ = false;
   bool quit_ = false;

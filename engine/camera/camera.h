@@ -18,7 +18,7 @@ struct CameraRay {
   [[nodiscard]] Vec3 getPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   ENG_COMPONENT(Camera)
 

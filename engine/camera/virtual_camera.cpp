@@ -1,6 +1,7 @@
 #include "engine/camera/virtual_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera.h"
@@ -40,8 +41,24 @@ void VirtualCamera::updatePose() {
 }
 
 float CameraBrain::blendProgress() const {
-  if (!blending_ || defaultBlendTime <= 0) return 1;
-  return std::clamp(blendElapsed_ / defaultBlendTime, 0.0f, 1.0f);
+  if (!blending_ || blendDuration_ <= 0) return 1;
+  return std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f);
+}
+
+float CameraBrain::blendTime(const VirtualCamera* from, const VirtualCamera& to) const {
+  auto matches = [](const std::string& pattern, const VirtualCamera* v) {
+    return pattern == "*" || (v && v->gameObject().name() == pattern);
+  };
+  for (const Blend& b : customBlends)
+    if (matches(b.from, from) && matches(b.to, &to)) return b.time;
+  return defaultBlendTime;
+}
+
+Quat CameraBrain::noiseRotation(const CameraNoise& noise, float t) {
+  if (noise.amplitudeGain <= 0) return Quat::identity();
+  const float f = std::max(0.1f, noise.frequencyGain);
+  const float a = noise.amplitudeGain;
+  return Quat::euler(a * 0.6f * std::sin(t * 1.7f * f), a * 0.6f * std::sin(t * 1.3f * f + 1), 0);
 }
 
 void CameraBrain::lateUpdate() {
@@ -51,9 +68,11 @@ void CameraBrain::lateUpdate() {
   Transform& self = transform();
   Camera* cam = getComponent<Camera>();
   if (current_.get() != vc) {
-    if (hasPose_ && defaultBlendTime > 0) {
+    const float duration = blendTime(current_.get(), *vc);
+    if (hasPose_ && duration > 0) {
       blending_ = true;
       blendElapsed_ = 0;
+      blendDuration_ = duration;
       fromPos_ = self.position();
       fromRot_ = self.rotation();
       fromFov_ = cam ? cam->fieldOfView : vc->fieldOfView;
@@ -75,7 +94,7 @@ void CameraBrain::lateUpdate() {
     if (t >= 1) blending_ = false;
   }
   self.setPosition(pos);
-  self.setRotation(rot);
+  self.setRotation(rot * noiseRotation(vc->noise, Time::unscaledTime()));
   if (cam) cam->fieldOfView = fov;
   hasPose_ = true;
 }

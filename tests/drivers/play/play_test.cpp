@@ -61,9 +61,13 @@ class PlayLoopTest : public ::testing::Test {
     }
     return done();
   }
+  // A player past the first level's tutorial (the keys are what these cases look at).
   void startAtHome() {
     std::string error;
-    ASSERT_TRUE(loop_.start(drivers::play::PlayOptions{}, error)) << error;
+    ASSERT_TRUE(loop_.start(drivers::play::PlayOptions{}, error, [] {
+      eng::Prefs::setInt("Id", 6);
+      eng::Prefs::setInt("Tutorial", 1);
+    })) << error;
     ASSERT_TRUE(runUntil([&] { return loop_.view().state == "Home"; }, 10)) << loop_.view().state;
   }
   void startRun() {

@@ -46,6 +46,8 @@ class WindowTest : public ::testing::Test {
     o.hidden = true;
     o.audio = audio;
     o.vsync = false;
+    // A player past the first level's tutorial: the cases look at the view, not the prompts.
+    o.tutorialDone = true;
     std::string error;
     ASSERT_TRUE(game->open(o, error)) << error;
   }
