@@ -131,10 +131,14 @@ bool RaceRun::play(RaceExit exit, RaceOutcome& outcome, std::string& error) {
   std::vector<double> crossedAt;
   GameStateRace end = GameStateRace::GameplayRace;
   bool ended = false;
+  camera_.findRig();
+  auto sayCamera = [&](const std::string& line) { transcript_.note(now() + "  " + line); };
+  camera_.look(sayCamera);
   while (!ended) {
     if (eng::Time::time() - started > timeLimit_) break;
     pilot_.steer();
     frame();
+    camera_.look(sayCamera);
     if (game::PathFollower1* f = pilot_.follower()) {
       const float speed = f->currentSpeed;
       if (speed > lastSpeed + 0.5f) {

@@ -10,6 +10,7 @@
 
 #include "content/content_data.h"
 #include "drivers/sim/autopilot_style.h"
+#include "drivers/sim/camera_watch.h"
 #include "drivers/sim/race_autopilot.h"
 #include "drivers/sim/transcript.h"
 
@@ -40,6 +41,7 @@ class RaceRun {
   Transcript& transcript_;
   RaceAutopilot pilot_;
   double timeLimit_;
+  CameraWatch camera_;
 };
 
 }  // namespace drivers::sim

@@ -4,10 +4,8 @@
 
 #include "drivers/sim/autopilot.h"
 #include "drivers/sim/transcript.h"
-#include "engine/camera/virtual_camera.h"
 #include "engine/path/path_mover.h"
 #include "engine/ui/button.h"
-#include "game/character/camera_controller.h"
 #include "game/character/character_controller.h"
 #include "game/flow/reference_manager.h"
 #include "game/tutorial/cage_tutorial.h"
@@ -43,11 +41,10 @@ void TutorialPlayer::say(const std::string& text) const { transcript_.event(eng:
 
 void TutorialPlayer::prepare() {
   running_ = false;
-  rigState_.clear();
   lessons_.clear();
   for (game::CageTutorial* c : eng::findObjectsOfType<game::CageTutorial>(true))
     lessons_.push_back(LessonRun{eng::Ref<game::CageTutorial>(c)});
-  rig_ = eng::findObjectOfType<GameDevUtils::CameraController::CameraController>(true);
+  camera_.findRig();
 }
 
 bool TutorialPlayer::promptOpen() const {
@@ -167,31 +164,10 @@ void TutorialPlayer::watchLessons() {
   }
 }
 
-void TutorialPlayer::watchCamera() {
-  if (auto* rig = rig_.get()) {
-    const std::string& s = rig->stateInForceName();
-    if (s != rigState_) {
-      say("camera rig: " + (rigState_.empty() ? std::string("-") : rigState_) + " -> " + (s.empty() ? "-" : s));
-      rigState_ = s;
-    }
-  }
-  eng::VirtualCamera* v = eng::VirtualCamera::highestPriority();
-  if (v == view_.get() && viewSeen_) return;
-  // A scene load takes the last view with it: that is no change of view of its own.
-  const bool gone = viewSeen_ && !view_;
-  if (!gone || v) {
-    const eng::VirtualCamera* was = view_.get();
-    say("camera view: " + (was ? was->gameObject().name() : std::string("-")) + " -> " +
-        (v ? v->gameObject().name() : std::string("-")));
-  }
-  view_ = v;
-  viewSeen_ = true;
-}
-
 void TutorialPlayer::afterFrame() {
   watchPrompt();
   watchLessons();
-  watchCamera();
+  camera_.look([this](const std::string& line) { say(line); });
 }
 
 }  // namespace drivers::sim

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "drivers/sim/camera_watch.h"
 #include "engine/engine.h"
 
 namespace game {
 class CageTutorial;
 class TutorialManager;
 }  // namespace game
-namespace eng {
-class VirtualCamera;
-}
-namespace GameDevUtils::CameraController {
-class CameraController;
-}
 
 namespace drivers::sim {
 
@@ -52,7 +47,6 @@ class TutorialPlayer {
     double since = 0;
     int reportIn = 0;  // frames until the insect's speed is written (the finger lands a frame or two late)
   };
-  void watchCamera();
   void watchPrompt();
   void watchLessons();
   void say(const std::string& text) const;
@@ -60,10 +54,7 @@ class TutorialPlayer {
   Transcript& transcript_;
   bool running_ = false;
   std::vector<LessonRun> lessons_;
-  eng::Ref<GameDevUtils::CameraController::CameraController> rig_;
-  std::string rigState_;
-  eng::Ref<eng::VirtualCamera> view_;
-  bool viewSeen_ = false;
+  CameraWatch camera_;
   bool promptShown_ = false;
   double buttonSince_ = -1;
 };

@@ -189,4 +189,16 @@ TEST(TutorialSession, EachPromptShowsOncePerInstallationAcrossRestarts) {
   std::filesystem::remove(save);
 }
 
+// The race's view: the player's camera, cut to the podium's when the player crosses the line.
+TEST(CameraSession, TheRaceTranscriptShowsTheCutToThePodium) {
+  drivers::sim::SessionOptions o;
+  o.scene = "Race";
+  o.stages = 1;
+  std::ostringstream out;
+  ASSERT_TRUE(drivers::sim::runSession(shipped(), o, out).ok);
+  EXPECT_NE(out.str().find("camera view: - -> PlayerCamera"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("camera view: PlayerCamera -> StageCamera"), std::string::npos) << out.str();
+  eng::engine().reset();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/camera_brain.h"
@@ -137,6 +138,45 @@ TEST_F(Cameras, BrainCutsToTheFirstVirtualCameraAndBlendsToTheNext) {
   expectNear(cam->transform().position(), {10, 2, 20}, "arrived");
   b->noise.amplitudeGain = 1.5f;
   EXPECT_EQ(brain->activeVirtualCamera()->noise.amplitudeGain, 1.5f);
+}
+
+TEST_F(Cameras, ACustomBlendPicksThePairsTimeAndTheNoiseSwaysTheBrainsOutput) {
+  Camera* cam = makeCamera("main", true);
+  auto* brain = cam->gameObject().addComponent<CameraBrain>();
+  brain->defaultBlendTime = 1;
+  brain->customBlends = {{"run", "podium", 0}, {"*", "wide", 0.5f}};
+  auto vcam = [](const char* n, int prio, Vec3 at) {
+    auto* v = GameObject::create(n)->addComponent<VirtualCamera>();
+    v->priority = prio;
+    v->transform().setPosition(at);
+    return v;
+  };
+  VirtualCamera* run = vcam("run", 10, {0, 0, 0});
+  engine().step(0.1);
+  EXPECT_FLOAT_EQ(brain->blendTime(run, *run), 1) << "no custom blend matches: the default";
+  VirtualCamera* podium = vcam("podium", 20, {10, 0, 0});
+  engine().step(0.1);
+  EXPECT_FALSE(brain->isBlending()) << "run to podium cuts";
+  expectNear(cam->transform().position(), {10, 0, 0}, "cut");
+  VirtualCamera* wide = vcam("wide", 30, {20, 0, 0});
+  engine().runFrames(3, 0.1);
+  EXPECT_TRUE(brain->isBlending());
+  engine().runFrames(3, 0.1);
+  EXPECT_FALSE(brain->isBlending()) << "any to wide takes half a second";
+  expectNear(cam->transform().position(), {20, 0, 0}, "arrived");
+  (void)podium;
+
+  // No gain: the camera takes the virtual camera's rotation exactly; with gain it sways.
+  EXPECT_LT(Quat::angle(cam->transform().rotation(), wide->transform().rotation()), 1e-3f);
+  wide->noise = {2.0f, 1.0f};
+  float most = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine().step(0.1);
+    most = std::max(most, Quat::angle(cam->transform().rotation(), wide->transform().rotation()));
+  }
+  EXPECT_GT(most, 0.5f) << "the noise moves the view";
+  EXPECT_LT(most, 2.0f * 0.6f * 1.5f) << "by about its amplitude";
+  expectNear(cam->transform().position(), {20, 0, 0}, "noise turns, it does not move");
 }
 
 }  // namespace
