@@ -735,27 +735,31 @@ StoreData readStore(const Node& root) {
 constexpr float kAreaReach = 200;
 
 FlagsDef readFlags(const Node& root) {
-  root.expectObject({"arrowLevels", "flags", "freeColour", "caughtColour"});
+  root.expectObject({"arrowLevels", "flags", "freeColour", "caughtColour", "invisibility", "catchArea", "levelUp"});
   FlagsDef d;
+  auto inArea = [](const Node& n, const char* what) {
+    auto xz = n.items();
+    if (xz.size() != 2) n.fail(std::string("a ") + what + " stands at [x, z]");
+    GroundPoint p{xz[0].asFloat(), xz[1].asFloat()};
+    if (std::abs(p.x) > kAreaReach || std::abs(p.z) > kAreaReach) n.fail("lies outside the open-world area (-200 to 200)");
+    return p;
+  };
   for (const Node& l : root.at("arrowLevels").items()) {
     const int level = l.asInt();
     if (level < 1 || level > 35) l.fail("an evolution level lies between 1 and 35");
     d.arrowLevels.push_back(level);
   }
   const Node flags = root.at("flags");
-  for (const Node& f : flags.items()) {
-    auto xz = f.items();
-    if (xz.size() != 2) f.fail("a flag stands at [x, z]");
-    GroundPoint p{xz[0].asFloat(), xz[1].asFloat()};
-    if (std::abs(p.x) > kAreaReach || std::abs(p.z) > kAreaReach) f.fail("lies outside the open-world area (-200 to 200)");
-    d.flags.push_back(p);
-  }
+  for (const Node& f : flags.items()) d.flags.push_back(inArea(f, "flag"));
   if (d.flags.empty()) flags.fail("the area needs at least one flag");
   if (d.arrowLevels.size() > d.flags.size())
     root.at("arrowLevels").fail("has " + std::to_string(d.arrowLevels.size()) + " levels for " +
                                 std::to_string(d.flags.size()) + " flags (one per hunted insect at most)");
   d.freeColour = readColour(root.at("freeColour"));
   d.caughtColour = readColour(root.at("caughtColour"));
+  for (const Node& p : root.at("invisibility").items()) d.invisibility.push_back(inArea(p, "power-up point"));
+  for (const Node& p : root.at("catchArea").items()) d.catchArea.push_back(inArea(p, "power-up point"));
+  for (const Node& p : root.at("levelUp").items()) d.levelUp.push_back(inArea(p, "power-up point"));
   return d;
 }
 
