@@ -32,6 +32,7 @@ struct Data {
   std::function<void(Vec3)> setVec3;
   std::function<void(const std::string&)> setText;
   std::string text;
+  std::string shown;  // the part of text shown; its room is kept when the slot is used again
   size_t textChars = 0, shownChars = SIZE_MAX;
   // rotate: the amount as Euler angles, so a relative rotation ends at start + amount
   bool eulerAmount = false;
@@ -100,8 +101,11 @@ Tween make(Kind kind, Ref<Object> target, double duration) {
   }
   Data* d = p.slots[idx].get();
   uint32_t gen = d->gen;
+  std::string shown = std::move(d->shown);
   *d = Data{};
   d->gen = gen;
+  d->shown = std::move(shown);
+  d->shown.clear();
   d->live = true;
   d->kind = kind;
   d->target = target.id();
@@ -231,7 +235,10 @@ void apply(Data& d, float e, bool atEnd) {
       n = std::min(n, d.textChars);
       if (n == d.shownChars) return;
       d.shownChars = n;
-      if (d.setText) d.setText(d.text.substr(0, prefixBytes(d.text, n)));
+      if (d.setText) {
+        d.shown.assign(d.text, 0, prefixBytes(d.text, n));
+        d.setText(d.shown);
+      }
       return;
     }
     case Kind::Delay:

@@ -10,6 +10,13 @@ void FootStepGenrator::awake() { GameController::onGameplay.subscribe(this, &Foo
 void FootStepGenrator::OngamePlay() { canGenrate = true; }
 
 void FootStepGenrator::fixedUpdate() {
+  const double now = eng::Time::time();
+  for (int i = 0; i < kPrints; ++i)
+    if (eng::GameObject* p = prints_[i].get(); p && p->activeSelf() && now >= until_[i]) p->setActive(false);
+  if (resumeAt_ >= 0 && now >= resumeAt_) {
+    resumeAt_ = -1;
+    canGenrate = true;
+  }
   eng::RaycastHit hit;
   const eng::Transform& t = transform();
   if (!eng::Physics::raycast(t.position(), -t.up(), hit, rayCastLength, layerMask)) return;
@@ -20,18 +27,27 @@ void FootStepGenrator::fixedUpdate() {
   if (ground == nullptr || !ground->compareTag("Ground")) return;
   if (logging) eng::Debug::log("Front Hit" + ground->name());
   if (!canGenrate) return;
-  if (eng::GameObject* prefab = prefebFootStep.get()) {
-    eng::GameObject* print = eng::GameObject::instantiate(*prefab, hit.point, prefab->transform().rotation());
-    eng::destroy(print, kLife);
+  if (prefebFootStep) {
+    place(hit.point);
     ++placed_;
   }
   canGenrate = false;
-  startCoroutine(Delay());
+  resumeAt_ = now + kGap;
 }
 
-eng::Routine FootStepGenrator::Delay() {
-  co_await eng::WaitForSeconds{kGap};
-  canGenrate = true;
+// The oldest footprint of the ring is moved here (made from the template the first time round).
+void FootStepGenrator::place(const eng::Vec3& at) {
+  eng::GameObject* prefab = prefebFootStep.get();
+  const int i = next_;
+  next_ = (next_ + 1) % kPrints;
+  until_[i] = eng::Time::time() + kLife;
+  if (eng::GameObject* p = prints_[i].get()) {
+    p->transform().setPosition(at);
+    p->transform().setRotation(prefab->transform().rotation());
+    p->setActive(true);
+    return;
+  }
+  prints_[i] = eng::GameObject::instantiate(*prefab, at, prefab->transform().rotation());
 }
 
 }  // namespace game

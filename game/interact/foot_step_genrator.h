@@ -1,7 +1,8 @@
 #pragma once
 // Leaves footprints under the insect once gameplay has started: each physics step a ray goes
 // down from the object, and on ground (tagged "Ground") a footprint is placed at the hit point,
-// at most one every kGap seconds; each footprint is destroyed after kLife seconds.
+// at most one every kGap seconds; each footprint goes after kLife seconds. The footprints are a
+// ring of kPrints objects made once and placed again, so walking allocates nothing.
 #include <cstdint>
 
 #include "engine/engine.h"
@@ -13,6 +14,7 @@ class FootStepGenrator : public eng::Behaviour {
   ENG_COMPONENT(FootStepGenrator)
   static constexpr double kGap = 0.3;
   static constexpr double kLife = 1;
+  static constexpr int kPrints = 5;  // more than kLife / kGap are never shown at once
 
   uint32_t layerMask = ~0u;
   eng::Ref<eng::GameObject> prefebFootStep;
@@ -26,8 +28,12 @@ class FootStepGenrator : public eng::Behaviour {
   [[nodiscard]] int placed() const { return placed_; }
 
  private:
-  eng::Routine Delay();
+  void place(const eng::Vec3& at);
   int placed_ = 0;
+  double resumeAt_ = -1;  // when the gap after the last footprint ends (-1: none pending)
+  eng::Ref<eng::GameObject> prints_[kPrints];
+  double until_[kPrints] = {};
+  int next_ = 0;
 };
 
 }  // namespace game
