@@ -291,6 +291,52 @@ struct TrainDef {
   std::vector<TrainTrackDef> tracks;
 };
 
+// openworld.json: the open-world area beside the stages of both main scenes. Places are [x, z]
+// from the area's centre; levels are evolution counts (1..35).
+enum class Roam { Wander, Chase, Flee };
+
+struct OpenWorldInsectDef {
+  GroundPoint at;
+  int level = 1;
+  float speed = 1;      // walking speed, units per second
+  Roam roam = Roam::Wander;
+  std::vector<GroundPoint> waypoints;  // a fleeing insect's loop: five at least
+  int target = -1;      // its place among the insects the arrow leads to (-1: none)
+};
+
+struct OpenWorldPlanetInsectDef {
+  float latitude = 0;   // degrees from the planet's top towards +z
+  float longitude = 0;  // degrees round the vertical axis
+  int level = 1;
+  float speed = 1;
+};
+
+struct OpenWorldPlanetDef {
+  GroundPoint at;
+  float radius = 10;
+  float gravity = -9.8f;
+  std::vector<OpenWorldPlanetInsectDef> insects;
+};
+
+struct OpenWorldObstacleDef {
+  GroundPoint at;
+  float width = 1, height = 1, depth = 1;
+};
+
+struct OpenWorldDef {
+  GroundPoint centre;        // where the area lies in the scene
+  float width = 100, depth = 100;
+  GroundPoint spawn;         // the player's insect arrives here
+  float detectionScale = 4;  // world units per unit of catch-ring scale
+  float awarenessScale = 10; // the same for the wanderers' awareness of the player
+  float playerSpeed = 6;     // the stick's running speed
+  float turnSpeed = 5;       // how fast the insect turns to the stick
+  std::vector<OpenWorldInsectDef> insects;
+  std::vector<OpenWorldPlanetDef> planets;
+  std::vector<OpenWorldObstacleDef> obstacles;
+  std::vector<GroundPoint> skulls;
+};
+
 // tutorial.json: the prompts of the first levels and the hold-to-move lessons. A level is the
 // shown level number (1 = the first stage of the insect scene). The prompt counter runs over the
 // installation: the first level's three prompts are counters 0-2 (messages 0-2), the home
@@ -345,6 +391,7 @@ struct Content {
   std::vector<StageDef> lizardStages;  // the lizard scene
   RaceDef race;
   TrainDef train;
+  OpenWorldDef openWorld;
   FlagsDef flags;
 };
 

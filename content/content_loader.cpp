@@ -594,6 +594,97 @@ TrainDef readTrain(const Node& root) {
   return d;
 }
 
+// --- openworld.json --------------------------------------------------------------------------
+
+GroundPoint readGround(const Node& n, float halfWidth, float halfDepth) {
+  const std::vector<Node> xz = n.items();
+  if (xz.size() != 2) n.fail("must be [x, z]");
+  GroundPoint p{xz[0].asFloat(), xz[1].asFloat()};
+  if (p.x < -halfWidth || p.x > halfWidth || p.z < -halfDepth || p.z > halfDepth) n.fail("lies outside the area");
+  return p;
+}
+
+int readEvolution(const Node& n) {
+  const int level = n.asInt();
+  if (level < 1 || level > 35) n.fail("must be an evolution level, 1 to 35");
+  return level;
+}
+
+OpenWorldDef readOpenWorld(const Node& root) {
+  root.expectObject({"centre", "width", "depth", "spawn", "detectionScale", "awarenessScale", "playerSpeed",
+                     "turnSpeed", "insects", "planets", "obstacles", "skulls"});
+  OpenWorldDef d;
+  {
+    const std::vector<Node> xz = root.at("centre").items();
+    if (xz.size() != 2) root.at("centre").fail("must be [x, z]");
+    d.centre = {xz[0].asFloat(), xz[1].asFloat()};
+  }
+  d.width = readPositive(root.at("width"));
+  d.depth = readPositive(root.at("depth"));
+  const float hw = d.width * 0.5f, hd = d.depth * 0.5f;
+  d.spawn = readGround(root.at("spawn"), hw, hd);
+  d.detectionScale = readPositive(root.at("detectionScale"));
+  d.awarenessScale = readPositive(root.at("awarenessScale"));
+  if (d.awarenessScale <= d.detectionScale)
+    root.at("awarenessScale").fail("must be above detectionScale (an insect notices the player before the catch)");
+  d.playerSpeed = readPositive(root.at("playerSpeed"));
+  d.turnSpeed = readPositive(root.at("turnSpeed"));
+  std::set<int> targets;
+  for (const Node& n : root.at("insects").items()) {
+    n.expectObject({"at", "level", "speed", "roam", "waypoints", "target"});
+    OpenWorldInsectDef i;
+    i.at = readGround(n.at("at"), hw, hd);
+    i.level = readEvolution(n.at("level"));
+    i.speed = readPositive(n.at("speed"));
+    const std::string roam = n.at("roam").asString();
+    if (roam == "wander") i.roam = Roam::Wander;
+    else if (roam == "chase") i.roam = Roam::Chase;
+    else if (roam == "flee") i.roam = Roam::Flee;
+    else n.at("roam").fail("must be \"wander\", \"chase\" or \"flee\"");
+    for (const Node& w : n.at("waypoints").items()) i.waypoints.push_back(readGround(w, hw, hd));
+    if (i.roam == Roam::Flee && i.waypoints.size() < 5) n.at("waypoints").fail("a fleeing insect needs five waypoints at least");
+    i.target = n.at("target").asInt();
+    if (i.target < -1) n.at("target").fail("must be -1 (none) or a place from 0");
+    if (i.target >= 0 && !targets.insert(i.target).second) n.at("target").fail("this place is taken by another insect");
+    d.insects.push_back(std::move(i));
+  }
+  for (size_t k = 0; k < targets.size(); ++k)
+    if (!targets.count(static_cast<int>(k))) root.at("insects").fail("the targets must be numbered 0, 1, 2, ... without gaps");
+  if (d.insects.size() < 2) root.at("insects").fail("needs insects to catch and to run from");
+  for (const Node& n : root.at("planets").items()) {
+    n.expectObject({"at", "radius", "gravity", "insects"});
+    OpenWorldPlanetDef p;
+    p.at = readGround(n.at("at"), hw, hd);
+    p.radius = readPositive(n.at("radius"));
+    p.gravity = n.at("gravity").asFloat();
+    if (p.gravity >= 0) n.at("gravity").fail("must be negative (a pull towards the centre)");
+    for (const Node& q : n.at("insects").items()) {
+      q.expectObject({"latitude", "longitude", "level", "speed"});
+      OpenWorldPlanetInsectDef i;
+      i.latitude = q.at("latitude").asFloat();
+      if (i.latitude < 0 || i.latitude > 80) q.at("latitude").fail("must be 0 to 80 degrees from the top");
+      i.longitude = q.at("longitude").asFloat();
+      i.level = readEvolution(q.at("level"));
+      i.speed = readPositive(q.at("speed"));
+      p.insects.push_back(i);
+    }
+    d.planets.push_back(std::move(p));
+  }
+  for (const Node& n : root.at("obstacles").items()) {
+    n.expectObject({"at", "size"});
+    OpenWorldObstacleDef o;
+    o.at = readGround(n.at("at"), hw, hd);
+    const std::vector<Node> size = n.at("size").items();
+    if (size.size() != 3) n.at("size").fail("must be [width, height, depth]");
+    o.width = readPositive(size[0]);
+    o.height = readPositive(size[1]);
+    o.depth = readPositive(size[2]);
+    d.obstacles.push_back(o);
+  }
+  for (const Node& n : root.at("skulls").items()) d.skulls.push_back(readGround(n, hw, hd));
+  return d;
+}
+
 }  // namespace
 
 const char* endingName(EndingKind k) {
@@ -776,6 +867,7 @@ LoadResult loadContentFiles(const std::vector<ContentFile>& files, std::string_v
     c.race = readRace(Node(docs["race.json"], display("race.json")));
     c.store = readStore(Node(docs["store.json"], display("store.json")));
     c.train = readTrain(Node(docs["train.json"], display("train.json")));
+    c.openWorld = readOpenWorld(Node(docs["openworld.json"], display("openworld.json")));
     c.flags = readFlags(Node(docs["flags.json"], display("flags.json")));
     c.tutorial = readTutorial(Node(docs["tutorial.json"], display("tutorial.json")), c.stages);
     result.content = std::move(c);

@@ -16,9 +16,9 @@
 namespace content {
 
 // The files of a content set, in the order they are read.
-inline constexpr std::array<std::string_view, 9> kContentFiles = {"start.json",  "models.json", "catalogues.json",
-                                                                  "stages.json", "race.json",   "store.json",
-                                                                  "train.json",  "flags.json",  "tutorial.json"};
+inline constexpr std::array<std::string_view, 10> kContentFiles = {
+    "start.json", "models.json", "catalogues.json", "stages.json", "race.json", "store.json", "train.json",
+    "openworld.json", "flags.json", "tutorial.json"};
 
 // The insect's lane, as the character's behaviours clamp to it.
 using VANTORIX::CharacterController3::kLaneMax;

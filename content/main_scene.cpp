@@ -8,6 +8,7 @@
 #include "content/builders/flow_builder.h"
 #include "content/builders/interact_builder.h"
 #include "content/builders/loop_builder.h"
+#include "content/builders/openworld_builder.h"
 #include "content/builders/powerup_builder.h"
 #include "content/builders/store_builder.h"
 #include "content/builders/tutorial_builder.h"
@@ -23,6 +24,7 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::tutorialPanels,
       builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
+      builders::openWorld,
       // After the open world: its flags and the index of its hunted insects.
       builders::flags,
   };

@@ -238,6 +238,14 @@ void PlayLoop::act(PlayKey key) {
     if (key == PlayKey::Action &&
         (press(objects::kNewInsectContinue) || press(objects::kNextButton) || press(objects::kNextLizardButton)))
       steering_.lift();
+    // In the open world that follows, the action key leaves it for the next level.
+    else if (key == PlayKey::Action)
+      press(objects::kOpenWorldBackButton);
+    return;
+  }
+  if (state == GameState::CompleteOpenWorld) {
+    if (key == PlayKey::Buy) press(objects::kOpenWorldDoubleButton);
+    if (key == PlayKey::Action) press(objects::kOpenWorldNextButton);
     return;
   }
   // A run that reached the end of its path with nothing to end the level has no panel: the

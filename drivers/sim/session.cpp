@@ -13,6 +13,7 @@
 #include "drivers/sim/autopilot.h"
 #include "drivers/sim/collection_log.h"
 #include "drivers/sim/loop_player.h"
+#include "drivers/sim/open_world_run.h"
 #include "drivers/sim/race_run.h"
 #include "content/race_objects.h"
 #include "drivers/sim/svg_writer.h"
@@ -33,6 +34,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_pref_manager.h"
+#include "game/flow/pref_keys.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/scene_load.h"
 #include "game/flow/ui_manager.h"
@@ -457,9 +459,19 @@ bool Session::goOn(std::string& error) {
     frame();
     return true;
   }
-  if (!loop_.goOn(lastEnd_, error) || !loop_.awaitNextScene(scene, error)) return false;
+  if (!loop_.goOn(lastEnd_, error)) return false;
+  // After a level that does not lead to the race the insect roams the open world first.
+  if (lastEnd_ == GameState::Complete && OpenWorldRun::starting()) {
+    OpenWorldOptions o;
+    o.timeLimit = opts_.stageTimeLimit;
+    o.doubleByAdvert = opts_.ads == AdsPolicy::Earn;
+    OpenWorldRun world(o, [this] { frame(); }, [this](const std::string& text) { say(text); });
+    if (!world.play(error)) return false;
+  }
+  if (!loop_.awaitNextScene(scene, error)) return false;
   const std::string now = eng::SceneManager::activeScene().name;
-  if (now == scene) return true;
+  // The open world's double reward always reloads the main scene.
+  if (now == scene || now == game::SceneNames::InsectScene) return true;
   if (now != content::race_objects::kRaceSceneName) {
     error = "the level-end buttons led to the scene " + now + ", which the session does not play";
     return false;

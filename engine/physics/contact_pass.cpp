@@ -66,6 +66,7 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
                                  (desc.isTrigger ? kTrig : 0));
   place(i, desc.placement);
   mark(i, desc.enabled ? kDirty | kNeedsGrid : kDirty);
+  if (desc.hasBody) bodiedStale_ = true;
   ++live_;
   return {i, h.gen};
 }
@@ -76,6 +77,7 @@ void ContactWorld::remove(ShapeId id) {
   unbin(i);
   dropEdges(i);
   Hot& h = hot_[i];
+  if (h.flags & kBody) bodiedStale_ = true;
   h.flags = 0;
   h.marks &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
   if (++h.gen == 0) h.gen = 1;
@@ -156,6 +158,7 @@ void ContactWorld::setLayer(ShapeId id, uint8_t layer) {
 void ContactWorld::setHasBody(ShapeId id, bool on) {
   if (!valid(id) || ((hot_[id.index].flags & kBody) != 0) == on) return;
   setFlag(id.index, kBody, on);
+  bodiedStale_ = true;
   // Pairs with bodiless shapes were never cached: gaining a body has to look for them.
   mark(id.index, on && (hot_[id.index].flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
 }
@@ -328,12 +331,30 @@ void ContactWorld::findNeighbours(uint32_t i) {
     const Edge& e = edgesOf(i)[p];
     if (!(e.state & kTouching) && !fi.overlaps(slots_[e.other].fat)) removeEdge(i, p);
   }
-  grid_.query(fi, hot_[i].kind == ShapeKind::Box2D, [&](uint32_t o) {
+  auto found = [&](uint32_t o) {
     if (o == i || !eligible(i, o) || adjacent(i, o)) return;
     const uint8_t to = stateOf(i, o);
     addEdge(i, o, to);
     noteChange(i, o, 0, to);
-  });
+  };
+  if (!(hot_[i].flags & kBody)) {
+    if (bodiedStale_) rebuildBodied();
+    if (bodied_.size() <= kBodiedScan) {
+      for (uint32_t o : bodied_)
+        if ((hot_[o].flags & kInGrid) && fi.overlaps(slots_[o].fat)) found(o);
+      return;
+    }
+  }
+  grid_.query(fi, hot_[i].kind == ShapeKind::Box2D, found);
+}
+
+void ContactWorld::rebuildBodied() {
+  // Room for every shape: a rebuild mid-frame never allocates.
+  if (bodied_.capacity() < hot_.capacity()) bodied_.reserve(hot_.capacity());
+  bodied_.clear();
+  for (uint32_t k = 0; k < static_cast<uint32_t>(hot_.size()); ++k)
+    if ((hot_[k].flags & (kLive | kBody)) == (kLive | kBody)) bodied_.push_back(k);
+  bodiedStale_ = false;
 }
 
 // Last step's touching pairs and this step's changes, both sorted by key, give this step's events.

@@ -258,6 +258,13 @@ class ContactWorld {
   uint32_t freeSpan_[kEdgeClasses] = {kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
                                       kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
                                       kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan};
+  // The shapes with a body, rebuilt when one gains or loses it. A shape without a body pairs only
+  // with these, so while they are few its new neighbours are found among them, not in the grid
+  // (where large bodiless triggers crowd many cells).
+  static constexpr size_t kBodiedScan = 128;
+  std::vector<uint32_t> bodied_;
+  bool bodiedStale_ = true;
+  void rebuildBodied();
   size_t edgeCount_ = 0;  // pairs, each counted once
   std::vector<Change> changes_;
   std::vector<uint64_t> ended_;  // touching pairs ended silently this step

@@ -106,6 +106,7 @@ void CharacterController::start() {
   RunBehaviour(0);
   currentLevel = currentLevelCount;
   UpgardeLevelOfCharacter(currentLevelCount);
+  SetUpFreePlay();
 }
 
 void CharacterController::onDestroy() { onFight.clear(); }

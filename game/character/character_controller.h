@@ -181,6 +181,23 @@ class CharacterController : public GameDevUtils::GameDevBehaviour,
 
   // --- encounters and revive -----------------------------------------------------------------
   void GenrateLarwa(int amount, eng::Ref<eng::Transform> larwaTarget);
+
+  // --- open world ----------------------------------------------------------------------------
+  // Walks into the portal; the camera cut and the open-world set-up follow on their own.
+  void OpenWorldScenario();
+  // Sizes the catch ring to the evolution level and hands its scale to the area's manager.
+  void PlayerDetectionArea();
+  void DestroyPortalPartoicle();
+  // The end panel's double-reward button: a rewarded video that pays OpenWorldDoubleReward.
+  void DoubleReward();
+  void OpenWorldDoubleReward();
+  void AnimateCash();
+  void RewardedNoClick();
+  void RewardedYesClick() {}
+  void OnClickRestart();
+  void SceneLoad();
+  // The catch ring's local scale at an evolution level.
+  [[nodiscard]] static float DetectionScale(int level);
   // The fail panel's revive button: asks for a rewarded video that pays ReviveCharacter.
   void Revive();
   void ReviveCharacter();
@@ -195,6 +212,9 @@ class CharacterController : public GameDevUtils::GameDevBehaviour,
   void OnCompleteCheckProgression();
   void DeathSequence();
   void BeatenInOpenWorld();
+  void SetUpFreePlay();
+  void OpenWorldCameraCut();
+  void OpenWorldSetUp();
   void CreateEnemiesAroundPoint(int num, eng::Vec3 point, float radius, eng::Ref<eng::Transform> larwaTarget);
   eng::Routine Delay(int num, eng::Vec3 point, float radius, eng::Ref<eng::Transform> larwaTarget);
   eng::Routine DelayInRevive();

@@ -1,5 +1,6 @@
 #include "game/flow/scene_load.h"
 
+#include "game/character/character_controller.h"
 #include "game/economy/galary_manager.h"
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/reference_manager.h"
@@ -82,7 +83,14 @@ void SceneLoad::OpenWorldScenarioStart() {
   const bool lizard = u && u->isLizardScene;
   const int levelNo = u ? u->levelNo : 0;
   if (levelNo % kRaceEvery != 0 || lizard) {
-    // The open world of this scene is not part of this build: the next level starts instead.
+    ReferenceManager* hub = ReferenceManager::Instance();
+    auto* c = hub ? hub->characterController.get() : nullptr;
+    if (c && c->openWorldCharacters) {
+      onLevelEndChoice.invoke(LevelEndChoice::OpenWorld, true);
+      c->OpenWorldScenario();
+      return;
+    }
+    // A scene without an open-world area: the next level starts instead.
     eng::Debug::logWarning("The open world would open here; it is not in this build, so the next level starts");
     onLevelEndChoice.invoke(LevelEndChoice::OpenWorld, false);
     ReloadScene();

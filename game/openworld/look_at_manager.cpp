@@ -1,14 +1,65 @@
 #include "game/openworld/look_at_manager.h"
 
+#include "engine/camera/camera.h"
 #include "engine/prefs/prefs.h"
+#include "game/character/character_controller.h"
 #include "game/flow/pref_keys.h"
+#include "game/flow/reference_manager.h"
+#include "game/openworld/ai_movement.h"
+#include "game/openworld/target_indicator.h"
 
 namespace game {
+
+namespace {
+template <class T, class Out>
+void collect(const eng::GameObject& root, Out& out) {
+  std::vector<T*> found;
+  root.getComponentsInChildren(found, true);
+  out.clear();
+  for (T* c : found) out.emplace_back(c);
+}
+}  // namespace
+
+void LookAtManager::awake() {
+  collect<LookAtCamera>(gameObject(), filler);
+  collect<AiMovement>(gameObject(), aiMovements);
+  // Indicators wired in the editor stay as they are.
+  if (!hud.empty()) return;
+  std::vector<TargetIndicator*> indicators;
+  gameObject().getComponentsInChildren(indicators, true);
+  for (TargetIndicator* i : indicators) hud.emplace_back(&i->gameObject());
+}
 
 void LookAtManager::start() {
   HideAllArrows();
   if (eng::Prefs::hasKey(PrefKeys::CurrentHudIndex)) currentHudIndex = eng::Prefs::getInt(PrefKeys::CurrentHudIndex);
   ShowNextArrows();
+}
+
+void LookAtManager::update() {
+  if (eng::Camera* cam = eng::Camera::main()) {
+    const eng::Vec3 eye = cam->transform().position();
+    for (const auto& f : filler)
+      if (LookAtCamera* m = f.get(); m && m->gameObject().activeInHierarchy()) m->transform().lookAt(eye);
+  }
+  for (const auto& r : aiMovements) {
+    AiMovement* a = r.get();
+    if (a && a->isActiveAndEnabled() && a->gameStarted && a->canMove) a->RandomWalk();
+  }
+}
+
+void LookAtManager::GetColliders(eng::Vec3 SizeVariable) {
+  ReferenceManager* hub = ReferenceManager::Instance();
+  auto* c = hub ? hub->characterController.get() : nullptr;
+  eng::GameObject* area = c ? c->openWorldCharacters.get() : nullptr;
+  sphereColliders.clear();
+  if (!area) return;
+  area->getComponentsInChildren(scratch_, true);
+  for (eng::SphereCollider* s : scratch_) {
+    sphereColliders.emplace_back(s);
+    s->radius = SizeVariable.x;
+  }
+  scratch_.clear();
 }
 
 void LookAtManager::ObjectTurnedOff() {

@@ -1,24 +1,36 @@
 #pragma once
-// The open-world area's manager. Here: the target arrows, exactly one shown at a time, the
-// next insect to catch by the saved "CurrentHudIndex". Bar and label facing, the wanderers'
-// random walk and the detection radii join it with the open-world movement.
+// The open-world area's manager (on the area's root): exactly one target arrow shown, the next
+// insect to catch by the saved "CurrentHudIndex"; bars turned to the camera; one random-walk
+// step for every free wandering insect each frame; and the player's catch radius applied to
+// every detection sphere.
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
 
 namespace game {
+
+class AiMovement;
+class LookAtCamera;
 
 class LookAtManager : public eng::Behaviour {
  public:
   ENG_COMPONENT(LookAtManager)
 
+  std::vector<eng::Ref<LookAtCamera>> filler;
   // Target indicators in order: indicator k points at the k-th insect to catch.
   std::vector<eng::Ref<eng::GameObject>> hud;
   // Index of the indicator shown; the saved value replaces it when present.
   int currentHudIndex = 0;
+  std::vector<eng::Ref<eng::SphereCollider>> sphereColliders;
+  std::vector<eng::Ref<AiMovement>> aiMovements;
 
+  void awake() override;
   void start() override;
+  void update() override;
 
+  // Every detection sphere under the character's `openWorldCharacters` gets radius x.
+  void GetColliders(eng::Vec3 SizeVariable);
   // The current target was caught: the next indicator shows (none after the last).
   void ObjectTurnedOff();
   void HideAllArrows();
@@ -26,6 +38,9 @@ class LookAtManager : public eng::Behaviour {
   // Indices outside `hud` do nothing.
   void ShowArrow(int index);
   void HideArrow(int index);
+
+ private:
+  std::vector<eng::SphereCollider*> scratch_;
 };
 
 }  // namespace game

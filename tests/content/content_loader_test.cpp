@@ -186,7 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DisarmsAMissingHurdle", "race.json", [](json& j) { j["tracks"][1]["power"]["disarms"][0] = 9; },
                 "data/race.json: /tracks/1/power/disarms/0: no hurdle 9 on this track (it has 5)"},
         BadCase{"FinishWithoutRoomForThePodium", "race.json", [](json& j) { j["tracks"][0]["finishAt"] = 5000; },
-                "data/race.json: /tracks/0/finishAt: the finish must lie between 20 and"}),
+                "data/race.json: /tracks/0/finishAt: the finish must lie between 20 and"},
+        BadCase{"WandererOutsideTheArea", "openworld.json", [](json& j) { j["insects"][2]["at"] = {500, 0}; },
+                "data/openworld.json: /insects/2/at: lies outside the area"},
+        BadCase{"FleeingWithoutFiveWaypoints", "openworld.json",
+                [](json& j) {
+                  j["insects"][0]["roam"] = "flee";
+                  j["insects"][0]["waypoints"] = json::array({json::array({1, 1})});
+                },
+                "data/openworld.json: /insects/0/waypoints: a fleeing insect needs five waypoints at least"},
+        BadCase{"UnknownRoam", "openworld.json", [](json& j) { j["insects"][1]["roam"] = "dance"; },
+                "data/openworld.json: /insects/1/roam: must be \"wander\", \"chase\" or \"flee\""},
+        BadCase{"TargetsWithAGap", "openworld.json", [](json& j) { j["insects"][0]["target"] = 40; },
+                "data/openworld.json: /insects: the targets must be numbered 0, 1, 2, ... without gaps"},
+        BadCase{"PlanetPushingAway", "openworld.json", [](json& j) { j["planets"][0]["gravity"] = 3; },
+                "data/openworld.json: /planets/0/gravity: must be negative"},
+        BadCase{"WandererBeyondLevel35", "openworld.json", [](json& j) { j["insects"][3]["level"] = 36; },
+                "data/openworld.json: /insects/3/level: must be an evolution level, 1 to 35"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.what); });
 
 TEST(ContentLoader, SyntaxErrorNamesLineAndColumn) {

@@ -139,8 +139,9 @@ TEST_F(SessionTest, ThePlayerShopsAndGoesOnThroughTheButtons) {
   ASSERT_EQ(r.rows.size(), 4u) << "three stages, then the race after the third";
   EXPECT_TRUE(r.rows[3].race);
   for (const char* line : {"advert banner: shown", "bought a character upgrade for 20 coins", "opens the gallery",
-                           "gallery: unlocked and selected", "level end: the open world would open here",
-                           "scene InsectScene loads behind the OpenWorldSplash", "torch step 1, planet 1",
+                           "gallery: unlocked and selected", "level end: on to the open world",
+                           "walks through the portal into the open world", "begins: its bar drains", "caught by ",
+                           "the video paid: ", "scene InsectScene loads", "torch step 1, planet 1",
                            "advert interstitial: shown", "reward delivered"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   EXPECT_GT(r.rows[2].evolutionStart, r.rows[0].evolutionStart + 2) << "upgrades carry from stage to stage";

@@ -282,7 +282,9 @@ TEST_F(LevelEndTest, AwarenessVolumeMakesBiggerWanderersHuntAndOthersFlee) {
     walkIn();
     EXPECT_FALSE(mover->isReached);
     EXPECT_EQ(mover->isTriggerCheck, c.hunts);
-    EXPECT_EQ(mover->isOppositeDirection, !c.hunts);
+    // The flight request is taken up on the mover's next frame: it is fleeing along its waypoints.
+    EXPECT_FALSE(mover->isOppositeDirection);
+    EXPECT_EQ(mover->isDestination, !c.hunts);
     EXPECT_FLOAT_EQ(mover->speed, c.hunts ? 5.0f : game::TriggerCheck::kFleeSpeed);
     EXPECT_EQ(animator->triggerCount("Walk"), 1);
   }
