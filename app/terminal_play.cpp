@@ -100,6 +100,41 @@ int terminalRows() {
   return 30;
 }
 
+// Frames at the terminal's pace until the loop ends or the player interrupts: the keys read since
+// the last frame go to `frame`, and `draw` appends the screen drawn over the last one.
+template <class Frame, class Draw>
+void playFrames(RawTerminal& terminal, Frame frame, Draw draw) {
+  std::string bytes, screen;
+  std::vector<drivers::play::PlayKey> keys;
+  auto last = Clock::now();
+  while (!gInterrupted) {
+    terminal.read(bytes);
+    keys.clear();
+    drivers::play::decodeKeys(bytes, keys);
+    const auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    dt = std::clamp(dt, kShortestFrame, kLongestFrame);
+    if (!frame(keys, dt)) break;
+    screen = "\x1b[H";
+    draw(screen);
+    screen += "\x1b[J";
+    writeAll(screen);
+    std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
+  }
+}
+
+// The saved game on disk as the player leaves, or the reason it is not.
+int saveOnLeaving(std::ostream& err) {
+  std::string why;
+  drivers::reportSaveWarnings(err);
+  if (!drivers::saveGame(why)) {
+    err << "insects: " << why << '\n';
+    return 3;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool stdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
@@ -121,33 +156,14 @@ int runTerminalPlay(const content::Content& content, const drivers::play::PlayOp
     drivers::play::TextView view;
     view.options().rows = std::clamp(terminalRows() - 3 - drivers::play::kPanelLines, 8, 40);
     drivers::play::ViewFrame shown;
-    std::string bytes, screen;
-    std::vector<drivers::play::PlayKey> keys;
-    auto last = Clock::now();
-    while (!gInterrupted) {
-      terminal.read(bytes);
-      keys.clear();
-      drivers::play::decodeKeys(bytes, keys);
-      const auto now = Clock::now();
-      double dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      dt = std::clamp(dt, kShortestFrame, kLongestFrame);
-      if (!loop.frame(keys, dt)) break;
-      screen = "\x1b[H";
-      loop.view(shown);
-      screen += view.render(shown);
-      screen += "\x1b[J";
-      writeAll(screen);
-      std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
-    }
+    playFrames(
+        terminal, [&](const std::vector<drivers::play::PlayKey>& keys, double dt) { return loop.frame(keys, dt); },
+        [&](std::string& screen) {
+          loop.view(shown);
+          screen += view.render(shown);
+        });
   }
-  std::string why;
-  drivers::reportSaveWarnings(err);
-  if (!drivers::saveGame(why)) {
-    err << "insects: " << why << '\n';
-    return 3;
-  }
-  return 0;
+  return saveOnLeaving(err);
 }
 
 int runTrainTerminalPlay(const content::Content& content, const drivers::play::PlayOptions& options,
@@ -166,30 +182,11 @@ int runTrainTerminalPlay(const content::Content& content, const drivers::play::P
       return 1;
     }
     const int rows = std::clamp(terminalRows() - 3, 8, 40);
-    std::string bytes, screen;
-    std::vector<drivers::play::PlayKey> keys;
-    auto last = Clock::now();
-    while (!gInterrupted) {
-      terminal.read(bytes);
-      keys.clear();
-      drivers::play::decodeKeys(bytes, keys);
-      const auto now = Clock::now();
-      double dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      dt = std::clamp(dt, kShortestFrame, kLongestFrame);
-      if (!loop.frame(keys, dt)) break;
-      screen = "\x1b[H";
-      screen += loop.render(rows, true);
-      screen += "\x1b[J";
-      writeAll(screen);
-      std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame)));
-    }
+    playFrames(
+        terminal, [&](const std::vector<drivers::play::PlayKey>& keys, double dt) { return loop.frame(keys, dt); },
+        [&](std::string& screen) { screen += loop.render(rows, true); });
   }
-  if (!eng::Prefs::save()) {
-    err << "insects: the save file " << options.saveFile.string() << " could not be written\n";
-    return 3;
-  }
-  return 0;
+  return saveOnLeaving(err);
 }
 
 }  // namespace insects_app
