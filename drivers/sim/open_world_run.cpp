@@ -77,7 +77,7 @@ void OpenWorldRun::gather() {
     x.name = w->gameObject().name();
     auto* col = w->getComponent<VANTORIX::InteractSyetem::Collectable>();
     x.level = col ? col->levelCount : 0;
-    x.shown = true;
+    x.shown = w->gameObject().activeSelf();  // an insect caught in an earlier play is gone already
     wanderers_.push_back(std::move(x));
   }
   if (c->openWorldEnv) {
@@ -100,7 +100,8 @@ void OpenWorldRun::report() {
     }
     game::AiMovement* a = w.walker.get();
     const bool shown = a && a->gameObject().activeSelf();
-    if (w.shown && !shown) {
+    // Only a drained insect is the player's catch; a bigger wanderer may eat one too.
+    if (w.shown && !shown && w.capturing) {
       ++caught_;
       std::snprintf(buf, sizeof buf, "caught %s (level %d): %d caught", w.name.c_str(), w.level, caught_);
       say_(buf);

@@ -160,8 +160,17 @@ void PlayerDetection::JumpScenario() {
       if (PlayerDetection* p = self.get()) p->DestroyParticleSystem();
     });
     if (LineRendererController* line = d->rendererController.get()) line->canDraw = false;
-    if (auto* walker = d->getComponentInParent<AiMovement>(true)) walker->gameObject().setActive(false);
+    d->startCoroutine(d->HideAfterLanding());
   });
+}
+
+// Landed on the player: one contact pass lets the player eat it (which records a hunted insect's
+// catch and turns its flag); then it is hidden, eaten or not. A routine waiting for the fixed step
+// resumes before that step's contacts, hence the second wait.
+eng::Routine PlayerDetection::HideAfterLanding() {
+  co_await eng::WaitForFixedUpdate{};
+  co_await eng::WaitForFixedUpdate{};
+  if (auto* walker = getComponentInParent<AiMovement>(true)) walker->gameObject().setActive(false);
 }
 
 void PlayerDetection::DestroyParticleSystem() {

@@ -62,6 +62,7 @@ class PlayerDetection : public VANTORIX::InteractSyetem::TriggerEffector {
   void JumpScenario();
   void DestroyParticleSystem();
   eng::Routine DelayForRandomWalk();
+  eng::Routine HideAfterLanding();
   void StartWalk() {}
 
  protected:

@@ -149,6 +149,21 @@ TEST_F(SessionTest, ThePlayerShopsAndGoesOnThroughTheButtons) {
   EXPECT_EQ(text, again);
 }
 
+// A hunted insect drained and caught is the player's for good: saved, its flag turned, and gone
+// from the next open world, where it is not counted as caught again.
+TEST_F(SessionTest, HuntedInsectsCaughtInTheOpenWorldAreSavedAndStayGone) {
+  SessionOptions o = withSave(3);
+  o.quiet = false;
+  std::string text;
+  play(o, &text);
+  EXPECT_NE(text.find("hunted insect 0 caught and saved for good"), std::string::npos) << text;
+  EXPECT_NE(text.find("flag 0 turns to its caught look"), std::string::npos);
+  EXPECT_EQ(saved("Insect_0_Selected"), 1);
+  const size_t first = text.find("caught Wanderer_01 ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(text.find("caught Wanderer_01 ", first + 1), std::string::npos) << "caught once, then gone";
+}
+
 TEST_F(SessionTest, ClosedAdvertsNeverPay) {
   SessionOptions o;
   o.stages = 2;
