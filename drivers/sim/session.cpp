@@ -202,7 +202,15 @@ void Session::happened(const VANTORIX::InteractSyetem::LevelEvent& e) {
     case K::GatePassed: std::snprintf(buf, sizeof buf, "gate %+d at %.1f", e.value, at); break;
     case K::HurdleHit: std::snprintf(buf, sizeof buf, "hurdle hit at %.1f: -1/4", at); break;
     case K::DeadlyHurdle: std::snprintf(buf, sizeof buf, "deadly hurdle hit at %.1f: fail", at); break;
-    case K::Skull: std::snprintf(buf, sizeof buf, "skull at %.1f: %+d coin%s", at, e.value, e.value == 1 ? "" : "s"); break;
+    case K::Skull: {
+      // In the open world a place along the stage's path means nothing.
+      const auto* c = character();
+      if (c && c->openWorldCheck)
+        std::snprintf(buf, sizeof buf, "skull in the open world: %+d coin%s", e.value, e.value == 1 ? "" : "s");
+      else
+        std::snprintf(buf, sizeof buf, "skull at %.1f: %+d coin%s", at, e.value, e.value == 1 ? "" : "s");
+      break;
+    }
     case K::Jump: std::snprintf(buf, sizeof buf, "jump from the ramp at %.1f", at); break;
     case K::FightStarted: std::snprintf(buf, sizeof buf, "fight started at %.1f (%d larvae)", at, e.value); break;
     case K::BossHit: std::snprintf(buf, sizeof buf, "boss hit: %+d coin", e.value); break;

@@ -159,6 +159,7 @@ TEST_F(SessionTest, HuntedInsectsCaughtInTheOpenWorldAreSavedAndStayGone) {
   EXPECT_NE(text.find("hunted insect 0 caught and saved for good"), std::string::npos) << text;
   EXPECT_NE(text.find("flag 0 turns to its caught look"), std::string::npos);
   EXPECT_EQ(saved("Insect_0_Selected"), 1);
+  EXPECT_NE(text.find("skull in the open world: +1 coin"), std::string::npos) << "no place along a stage path there";
   const size_t first = text.find("caught Wanderer_01 ");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(text.find("caught Wanderer_01 ", first + 1), std::string::npos) << "caught once, then gone";
