@@ -57,6 +57,8 @@ class GameObject final : public Object {
 
   Transform& transform() const { return *transform_; }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Some component here has a stay contact hook (Component::receivesContactStay).
+  bool receivesContactStay() const { return stayReceivers_ > 0; }
 
   template <class T>
   T* getComponent() const {
@@ -115,12 +117,16 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(std::string name, int scene);
   void attach(std::unique_ptr<Component> c);
+  void countReceiver(const Component& c, int change) {
+    if (c.receivesContactStay()) stayReceivers_ += change;
+  }
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  int stayReceivers_ = 0;  // components with a stay contact hook
   int scene_ = -1;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
