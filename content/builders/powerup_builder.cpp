@@ -58,9 +58,10 @@ eng::GameObject* groundPoint(const std::string& name, eng::Transform* parent, Gr
   return go;
 }
 
-// An offer on the screen, hidden until its point is touched.
-eng::GameObject* offerPanel(const char* name, eng::Transform* canvas, const std::string& title) {
-  eng::GameObject* panel = parts::uiObject(name, canvas, {0.5f, 0.55f}, {0.5f, 0.55f}, {900, 620});
+// An offer on the screen, hidden until its point is touched; `at` is its height on the screen.
+eng::GameObject* offerPanel(const char* name, eng::Transform* canvas, const std::string& title, float at,
+                            float height) {
+  eng::GameObject* panel = parts::uiObject(name, canvas, {0.5f, at}, {0.5f, at}, {900, height});
   panel->addComponent<eng::Image>()->color = eng::Color{0.08f, 0.1f, 0.08f, 0.85f};
   parts::label("Title", &panel->transform(), {0.5f, 0.8f}, {860, 140}, title, 60);
   panel->setActive(false);
@@ -86,7 +87,7 @@ void openWorldPowerUps(SceneBuild& b) {
                                       d.catchArea[i], Colour{0.3f, 0.8f, 0.9f, 0.7f}, "Catch area +");
     auto* up = go->addComponent<UpgradeCharDetectArea>();
     if (!canvas) continue;
-    eng::GameObject* offer = offerPanel(objects::kCatchAreaOfferPanel, canvas, "A bigger catch area?");
+    eng::GameObject* offer = offerPanel(objects::kCatchAreaOfferPanel, canvas, "A bigger catch area?", 0.55f, 620);
     eng::Button* yes =
         parts::button(objects::kCatchAreaYesButton, &offer->transform(), {0.5f, 0.5f}, {600, 160}, "Yes (ad)");
     yes->onClick.addListener(up, [up] { up->OnClickYesUpgradeCharacterAreaButton(); });
@@ -107,10 +108,11 @@ void openWorldPowerUps(SceneBuild& b) {
     v->colour = Colour{0.95f, 0.75f, 0.2f, 0.35f};
     up->rewardRange = range;
     if (canvas) {
-      // Its only button is the refusal: the video is asked for on the touch.
-      eng::GameObject* offer = offerPanel(objects::kLevelUpOfferPanel, canvas, "One level up for a video");
+      // Its only button is the refusal: the video is asked for on the touch, and the insect walks
+      // on meanwhile, so the offer keeps to the top of the screen.
+      eng::GameObject* offer = offerPanel(objects::kLevelUpOfferPanel, canvas, "One level up for a video", 0.8f, 420);
       eng::Button* no =
-          parts::button(objects::kLevelUpNoThanksButton, &offer->transform(), {0.5f, 0.3f}, {500, 130}, "No thanks");
+          parts::button(objects::kLevelUpNoThanksButton, &offer->transform(), {0.5f, 0.25f}, {500, 130}, "No thanks");
       no->onClick.addListener(cc, [cc] { cc->RewardedNoClick(); });
       up->upgradeCharPanel = offer;
     }

@@ -79,9 +79,9 @@ eng::Transform* OpenWorldOffers::next(eng::Vec3 me, std::string& name) const {
   return best;
 }
 
-bool OpenWorldOffers::open() const {
+bool OpenWorldOffers::stopped() const {
   for (const Offer& o : offers_)
-    if (eng::GameObject* panel = o.panel.get(); panel && panel->activeInHierarchy()) return true;
+    if (eng::GameObject* panel = o.panel.get(); o.catchArea && panel && panel->activeInHierarchy()) return true;
   return false;
 }
 

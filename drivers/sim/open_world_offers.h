@@ -4,7 +4,8 @@
 // walking through its point on the way to something else, is answered through its buttons: the
 // catch-area offer with yes (a rewarded video) and, when no reward has come a moment later, no
 // thanks; the level-up offer, whose video is asked for on the touch, with no thanks when no
-// reward has come. While an offer shows, the player stands and reads it.
+// reward has come. While the catch-area offer shows, the player stands and reads it; the level-up
+// offer it answers on the move.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ class OpenWorldOffers {
   void gather();
   // The nearest point not walked into yet, or null once all were.
   [[nodiscard]] eng::Transform* next(eng::Vec3 me, std::string& name) const;
-  // An offer is on the screen.
-  [[nodiscard]] bool open() const;
+  // The catch-area offer is on the screen (it stops the insect until it is answered).
+  [[nodiscard]] bool stopped() const;
   // Once a frame: notes the points reached and answers an open offer.
   void afterFrame(eng::Vec3 me);
 

@@ -133,8 +133,8 @@ eng::Vec3 OpenWorldRun::heading(bool hunting) {
     }
   };
   eng::Vec3 away{};
-  // An offer on the screen: it stands and answers it.
-  if (offers_.open()) return away;
+  // The catch-area offer on the screen: it stands and answers it.
+  if (offers_.stopped()) return away;
   // A capture under way: it stands and lets the bar drain.
   for (const Wanderer& w : wanderers_)
     if (hunting && w.capturing && w.shown) return away;
