@@ -53,6 +53,9 @@ class GameObject final : public Object {
     return activeCached_;
   }
   void setActive(bool on);
+  // Moves on with every write of an active flag or a parent link anywhere: what was worked out
+  // from the hierarchy under one value still holds while it stays.
+  static uint64_t hierarchyRevision() { return hierarchyEpoch_; }
   // Live: in a loaded scene whose objects run hooks (not a template, not being built).
   bool isLive() const;
   bool isTemplate() const;

@@ -10,6 +10,11 @@ namespace eng::physics {
 
 namespace {
 constexpr float kRestingDepth = 1e-3f;
+
+void prefetchObject(const void* p, size_t size) {
+  const auto* bytes = static_cast<const char*>(p);
+  for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+}
 }  // namespace
 
 PhysicsSystem& PhysicsSystem::get() {
@@ -98,6 +103,7 @@ void PhysicsSystem::rebuildBodyIndex() {
   bodyIndex_.clear();
   for (const auto& r : bodies_)
     if (Rigidbody* b = r.get()) bodyIndex_[b->gameObject().id().key()] = b;
+  ++bodyIndexRev_;
   bodiesChanged_ = false;
   fullSync_ = true;  // every collider's nearest body may have changed
 }
@@ -131,6 +137,15 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   GameObject& go = c->gameObject();
   world_.setLayer(e.shape, static_cast<uint8_t>(go.layer() & 31));
   world_.setTrigger(e.shape, c->isTrigger);
+  // Most syncs are moves: the nearest body is looked up again only after a change of parents or
+  // of the bodies.
+  const uint64_t hierarchy = GameObject::hierarchyRevision();
+  if (e.bodyHierarchy == hierarchy && e.bodyIndexRev == bodyIndexRev_) {
+    world_.setHasBody(e.shape, e.body.get() != nullptr);
+    return true;
+  }
+  e.bodyHierarchy = hierarchy;
+  e.bodyIndexRev = bodyIndexRev_;
   Rigidbody* body = bodyFor(go);
   world_.setHasBody(e.shape, body != nullptr);
   if (!(e.body == body)) {
@@ -144,6 +159,18 @@ void PhysicsSystem::syncChangedTransforms() {
   auto& changed = engine().changedTransforms();
   // Index loop: nothing here moves a transform, but the list may be appended to by a watcher.
   for (size_t k = 0; k < changed.size(); ++k) {
+    // Objects are scattered over the heap: what the entries a few places on will read is asked
+    // for early, a step at a time (the transform, then its object and parent).
+    if (k + 8 < changed.size())
+      if (const Transform* far = changed[k + 8].get()) prefetchObject(far, sizeof(Transform));
+    if (k + 4 < changed.size())
+      if (const Transform* near = changed[k + 4].get()) {
+        prefetchObject(&near->gameObject(), sizeof(GameObject));
+        if (const Transform* p = near->parent()) prefetchObject(p, sizeof(Transform));
+      }
+    if (k + 2 < changed.size())
+      if (const Transform* next = changed[k + 2].get())
+        for (const auto& comp : next->gameObject().components()) __builtin_prefetch(comp.get());
     Transform* t = changed[k].get();
     if (!t) continue;
     t->clearQueued();

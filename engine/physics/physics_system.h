@@ -51,6 +51,8 @@ class PhysicsSystem final : public System {
     ShapeId shape;
     Placement last;           // as last given to the world
     Ref<Rigidbody> body;      // nearest body on the object or an ancestor
+    // The hierarchy revision and body index `body` was found under (both unchanged: still right).
+    uint64_t bodyHierarchy = 0, bodyIndexRev = 0;
     bool solidOfDynamic = false;
   };
 
@@ -71,6 +73,7 @@ class PhysicsSystem final : public System {
   std::vector<ColliderEntry> colliders_;
   std::vector<Ref<Rigidbody>> bodies_;
   std::unordered_map<uint64_t, Rigidbody*> bodyIndex_;  // object id -> body on it
+  uint64_t bodyIndexRev_ = 1;                            // moves on with each rebuild
   bool bodiesChanged_ = true;
   bool fullSync_ = false;
   // Colliders with a body (nearest on the object or an ancestor), rebuilt when that set changes.
