@@ -25,7 +25,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 1.0 / 20.0;  // a stall is not replayed as one huge step
 constexpr double kReadyLimit = 20;  // game seconds for the scene to reach its home screen
 constexpr int kTimedFrames = 10;    // frames drawn (and timed) before each shot
-constexpr double kStageLimit = 600;  // game seconds for a stage to lead on to the open world
+constexpr double kStageLimit = 600;  // game seconds for what follows the open world
 
 bool ready(WindowGame& g, drivers::play::ViewFrame& v) {
   g.loop().view(v);
@@ -43,36 +43,6 @@ std::string seconds(double t) {
   return buf;
 }
 
-
-// The stage plays to its end with the autopilot; the end panel's buttons lead on until the walk
-// into the open world starts. False (with a message) when the stage fails or nothing leads on.
-bool toOpenWorld(WindowGame& game, std::ostream& err) {
-  const double limit = eng::Time::time() + kStageLimit;
-  double lastTap = -1;
-  while (!drivers::sim::OpenWorldRun::starting()) {
-    const auto state = game::GameController::gameState.get();
-    if (state == game::GameState::Fail) {
-      err << "insects shot: the stage failed; the open world follows a completed stage (try another --seed)\n";
-      return false;
-    }
-    if (eng::Time::time() > limit) {
-      err << "insects shot: the stage did not lead on to the open world\n";
-      return false;
-    }
-    // A tap every half second on whichever button leads on; a stage every third level leads to
-    // the race instead, and its splash is the end of the road here.
-    if (state == game::GameState::Complete && eng::Time::time() - lastTap > 0.5) {
-      lastTap = eng::Time::time();
-      if (shown(content::objects::kRaceSplash)) {
-        err << "insects shot: this stage leads to the race, not the open world (pick a stage not a multiple of 3)\n";
-        return false;
-      }
-      if (!game.tapWidget(content::objects::kNewInsectContinue)) game.tapWidget(content::objects::kNextButton);
-    }
-    game.frame(kFrame);
-  }
-  return true;
-}
 
 // Roams the open world with the session's pilot on the stick, shooting at each time after the
 // world opened; times past its end shoot what follows (the end panel, the next scene).
@@ -245,7 +215,10 @@ int runShot(const content::Content& content, const ShotOptions& o, std::ostream&
   };
   if (o.openWorld) {
     if (!tapToPlay()) return 3;
-    if (!toOpenWorld(game, err)) return 3;
+    if (!game.playOnToOpenWorld(error)) {
+      err << "insects shot: " << error << '\n';
+      return 3;
+    }
     return shootOpenWorld(game, times, drawTimed, write, err);
   }
   bool tapped = false;
