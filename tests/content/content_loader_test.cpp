@@ -10,33 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/shipped_content.h"
+
 namespace {
 
 using content::ContentFile;
 using nlohmann::json;
-
-std::vector<ContentFile> shippedFiles() {
-  std::vector<ContentFile> files;
-  for (auto name : content::kContentFiles) {
-    std::ifstream in(std::filesystem::path(INSECTS_DATA_DIR) / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    files.push_back(ContentFile{std::string(name), text.str()});
-  }
-  return files;
-}
-
-// The shipped files with one of them changed as a designer might have got it wrong.
-std::vector<ContentFile> withEdit(std::string_view file, const std::function<void(json&)>& edit) {
-  auto files = shippedFiles();
-  for (auto& f : files) {
-    if (f.name != file) continue;
-    json j = json::parse(f.text);
-    edit(j);
-    f.text = j.dump(2);
-  }
-  return files;
-}
 
 TEST(ContentLoader, ShippedContentLoadsWhole) {
   auto r = content::loadContentDir(INSECTS_DATA_DIR);
@@ -58,7 +37,7 @@ TEST(ContentLoader, ShippedContentLoadsWhole) {
 }
 
 TEST(ContentLoader, ReadsPlacementsAsWritten) {
-  auto files = withEdit("stages.json", [](json& j) {
+  auto files = shippedFilesEdited("stages.json", [](json& j) {
     json& s = j["stages"][0];
     s["insects"] = json::array({{{"level", "Level7"}, {"at", 20.5}, {"side", -1.25}}});
     s["gates"] = json::array({{{"type", "down"}, {"at", 30}, {"side", 1}}});
@@ -88,7 +67,7 @@ class ContentLoaderRejects : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ContentLoaderRejects, NamesFileAndPlaceAndHandsOutNothing) {
   const BadCase& c = GetParam();
-  auto r = content::loadContentFiles(withEdit(c.file, c.edit), "data");
+  auto r = content::loadContentFiles(shippedFilesEdited(c.file, c.edit), "data");
   EXPECT_FALSE(r.ok());
   EXPECT_NE(r.error.find(c.expected), std::string::npos) << "message: " << r.error;
 }

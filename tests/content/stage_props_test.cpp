@@ -17,6 +17,7 @@
 #include "content/scene_event_zone.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "support/shipped_content.h"
 #include "engine/resources/resources.h"
 #include "game/interact/bullet_spawner.h"
 #include "game/interact/hurdle_wave.h"
@@ -27,20 +28,7 @@ namespace {
 using nlohmann::json;
 
 content::LoadResult loadWith(const std::function<void(json&)>& edit) {
-  std::vector<content::ContentFile> files;
-  for (auto name : content::kContentFiles) {
-    std::ifstream in(std::filesystem::path(INSECTS_DATA_DIR) / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string body = text.str();
-    if (std::string(name) == "stages.json") {
-      json j = json::parse(body);
-      edit(j);
-      body = j.dump(2);
-    }
-    files.push_back(content::ContentFile{std::string(name), body});
-  }
-  return content::loadContentFiles(files, "data");
+  return content::loadContentFiles(shippedFilesEdited("stages.json", edit), "data");
 }
 
 TEST(StageProps, BadEntriesAreNamedWithTheirPlace) {

@@ -11,17 +11,6 @@
 
 namespace {
 
-std::vector<content::ContentFile> shippedFilesWithTrain(const std::string& trainText) {
-  std::vector<content::ContentFile> files;
-  for (auto name : content::kContentFiles) {
-    std::ifstream in(std::filesystem::path(INSECTS_DATA_DIR) / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    files.push_back({std::string(name), name == "train.json" ? trainText : text.str()});
-  }
-  return files;
-}
-
 TEST(TrainData, TheShippedFileLoadsThreeTracksWithStopsPickupsHurdlesAndEnds) {
   const auto& tracks = shipped().train.tracks;
   ASSERT_GE(tracks.size(), 3u);
@@ -37,8 +26,7 @@ TEST(TrainData, TheShippedFileLoadsThreeTracksWithStopsPickupsHurdlesAndEnds) {
 }
 
 TEST(TrainData, ABadValueNamesTheFileAndThePlace) {
-  std::ifstream in(std::filesystem::path(INSECTS_DATA_DIR) / "train.json");
-  const nlohmann::json good = nlohmann::json::parse(in);
+  const nlohmann::json good = shippedJson("train.json");
   struct Case {
     const char* pointer;
     nlohmann::json value;
@@ -60,13 +48,13 @@ TEST(TrainData, ABadValueNamesTheFileAndThePlace) {
     SCOPED_TRACE(c.pointer);
     nlohmann::json doc = good;
     doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
-    auto r = content::loadContentFiles(shippedFilesWithTrain(doc.dump()), "data");
+    auto r = content::loadContentFiles(shippedFilesWith("train.json", doc.dump()), "data");
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
   }
   nlohmann::json doc = good;
   doc["tracks"].erase(2);
-  auto r = content::loadContentFiles(shippedFilesWithTrain(doc.dump()), "data");
+  auto r = content::loadContentFiles(shippedFilesWith("train.json", doc.dump()), "data");
   EXPECT_NE(r.error.find("data/train.json: /tracks: needs at least three tracks"), std::string::npos) << r.error;
 }
 

@@ -11,17 +11,6 @@
 
 namespace {
 
-std::vector<content::ContentFile> shippedFilesWithTutorial(const std::string& text) {
-  std::vector<content::ContentFile> files;
-  for (auto name : content::kContentFiles) {
-    std::ifstream in(std::filesystem::path(INSECTS_DATA_DIR) / name);
-    std::ostringstream shippedText;
-    shippedText << in.rdbuf();
-    files.push_back({std::string(name), name == "tutorial.json" ? text : shippedText.str()});
-  }
-  return files;
-}
-
 TEST(TutorialData, TheShippedPromptsTakeTheirCountersInTheInstallationsOrder) {
   const content::TutorialData& t = shipped().tutorial;
   std::vector<int> first, second;
@@ -35,8 +24,7 @@ TEST(TutorialData, TheShippedPromptsTakeTheirCountersInTheInstallationsOrder) {
 }
 
 TEST(TutorialData, ABadValueNamesTheFileAndThePlace) {
-  std::ifstream in(std::filesystem::path(INSECTS_DATA_DIR) / "tutorial.json");
-  const nlohmann::json good = nlohmann::json::parse(in);
+  const nlohmann::json good = shippedJson("tutorial.json");
   struct Case {
     const char* pointer;
     nlohmann::json value;
@@ -56,19 +44,19 @@ TEST(TutorialData, ABadValueNamesTheFileAndThePlace) {
     SCOPED_TRACE(c.pointer);
     nlohmann::json doc = good;
     doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
-    auto r = content::loadContentFiles(shippedFilesWithTutorial(doc.dump()), "data");
+    auto r = content::loadContentFiles(shippedFilesWith("tutorial.json", doc.dump()), "data");
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
   }
   // The first level needs its three prompts, and every prompt its message.
   nlohmann::json fewer = good;
   fewer["prompts"].erase(0);
-  auto r = content::loadContentFiles(shippedFilesWithTutorial(fewer.dump()), "data");
+  auto r = content::loadContentFiles(shippedFilesWith("tutorial.json", fewer.dump()), "data");
   EXPECT_NE(r.error.find("data/tutorial.json: /prompts: the first level needs exactly 3 prompts"), std::string::npos)
       << r.error;
   nlohmann::json short_ = good;
   short_["messages"].erase(4);
-  r = content::loadContentFiles(shippedFilesWithTutorial(short_.dump()), "data");
+  r = content::loadContentFiles(shippedFilesWith("tutorial.json", short_.dump()), "data");
   EXPECT_NE(r.error.find("data/tutorial.json: /messages: needs 5 messages"), std::string::npos) << r.error;
 }
 
