@@ -335,6 +335,10 @@ struct OpenWorldDef {
   std::vector<OpenWorldPlanetDef> planets;
   std::vector<OpenWorldObstacleDef> obstacles;
   std::vector<GroundPoint> skulls;
+  // The power-up points, each paid by a rewarded video when the insect walks into it.
+  std::vector<GroundPoint> invisibility;  // the wanderers do not notice the insect for 10 seconds
+  std::vector<GroundPoint> catchArea;     // a yes/no offer of a bigger catch area
+  std::vector<GroundPoint> levelUp;       // one evolution level
 };
 
 // tutorial.json: the prompts of the first levels and the hold-to-move lessons. A level is the
@@ -367,17 +371,12 @@ struct TutorialData {
   std::vector<HoldToMoveDef> holdToMove;
 };
 
-// flags.json: the open-world area's flags, the hunted insects' arrow levels and the area's
-// power-up points. Positions are in the area's own ground plane ([x, z] from its centre).
+// flags.json: the open-world area's flags and the hunted insects' arrow levels. Positions are in the area's own ground plane ([x, z] from its centre).
 struct FlagsDef {
   std::vector<int> arrowLevels;   // entry i: the evolution level at which hunted insect i is the arrow's target
   std::vector<GroundPoint> flags;  // flag i belongs to hunted insect i
   Colour freeColour{0.8f, 0.2f, 0.2f, 1};
   Colour caughtColour{0.2f, 0.75f, 0.3f, 1};
-  // The area's power-up points, each paid by a rewarded video.
-  std::vector<GroundPoint> invisibility;  // the wanderers do not notice the insect for a while
-  std::vector<GroundPoint> catchArea;     // a yes/no offer of a bigger catch area
-  std::vector<GroundPoint> levelUp;       // one evolution level
 };
 
 struct Content {

@@ -612,7 +612,8 @@ int readEvolution(const Node& n) {
 
 OpenWorldDef readOpenWorld(const Node& root) {
   root.expectObject({"centre", "width", "depth", "spawn", "detectionScale", "awarenessScale", "playerSpeed",
-                     "turnSpeed", "insects", "planets", "obstacles", "skulls"});
+                     "turnSpeed", "insects", "planets", "obstacles", "skulls", "invisibility", "catchArea",
+                     "levelUp"});
   OpenWorldDef d;
   {
     const std::vector<Node> xz = root.at("centre").items();
@@ -682,6 +683,9 @@ OpenWorldDef readOpenWorld(const Node& root) {
     d.obstacles.push_back(o);
   }
   for (const Node& n : root.at("skulls").items()) d.skulls.push_back(readGround(n, hw, hd));
+  for (const Node& n : root.at("invisibility").items()) d.invisibility.push_back(readGround(n, hw, hd));
+  for (const Node& n : root.at("catchArea").items()) d.catchArea.push_back(readGround(n, hw, hd));
+  for (const Node& n : root.at("levelUp").items()) d.levelUp.push_back(readGround(n, hw, hd));
   return d;
 }
 
@@ -735,7 +739,7 @@ StoreData readStore(const Node& root) {
 constexpr float kAreaReach = 200;
 
 FlagsDef readFlags(const Node& root) {
-  root.expectObject({"arrowLevels", "flags", "freeColour", "caughtColour", "invisibility", "catchArea", "levelUp"});
+  root.expectObject({"arrowLevels", "flags", "freeColour", "caughtColour"});
   FlagsDef d;
   auto inArea = [](const Node& n, const char* what) {
     auto xz = n.items();
@@ -757,9 +761,6 @@ FlagsDef readFlags(const Node& root) {
                                 std::to_string(d.flags.size()) + " flags (one per hunted insect at most)");
   d.freeColour = readColour(root.at("freeColour"));
   d.caughtColour = readColour(root.at("caughtColour"));
-  for (const Node& p : root.at("invisibility").items()) d.invisibility.push_back(inArea(p, "power-up point"));
-  for (const Node& p : root.at("catchArea").items()) d.catchArea.push_back(inArea(p, "power-up point"));
-  for (const Node& p : root.at("levelUp").items()) d.levelUp.push_back(inArea(p, "power-up point"));
   return d;
 }
 

@@ -24,7 +24,7 @@ const std::vector<SceneBuilder>& mainSceneBuilders() {
       builders::wallet,            builders::uiManager,    builders::upgradeButtons, builders::tutorialPanels,
       builders::overlays,
       builders::gallery,           builders::levelEndButtons, builders::exitPanel,   builders::bonusPicker,
-      builders::openWorld,
+      builders::openWorld,         builders::openWorldPowerUps,
       // After the open world: its flags and the index of its hunted insects.
       builders::flags,
   };

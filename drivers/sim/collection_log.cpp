@@ -20,7 +20,8 @@ std::string describe(const PowerUpEvent& e, const std::string& where) {
   const std::string at = where.empty() ? "" : " " + where;
   char buf[160];
   switch (e.step) {
-    case PowerUpStep::Offered: return name + at + ": the offer opens and the insect stops";
+    case PowerUpStep::Offered:
+      return name + at + (e.kind == PowerUpKind::DetectArea ? ": the offer opens and the insect stops" : ": the offer opens");
     case PowerUpStep::Refused: return name + at + ": refused, the insect walks on";
     case PowerUpStep::Requested: return name + at + ": asks for a rewarded video";
     case PowerUpStep::Granted:
@@ -30,14 +31,21 @@ std::string describe(const PowerUpEvent& e, const std::string& where) {
                         static_cast<double>(e.value));
           return buf;
         case PowerUpKind::GateUpgrade:
-        case PowerUpKind::OpenWorldUpgrade:
           std::snprintf(buf, sizeof buf, "%s granted by the reward: evolution %d", name.c_str(),
                         static_cast<int>(e.value));
           return buf;
-        case PowerUpKind::Invisibility: return "invisibility granted by the reward: the wanderers do not notice the insect";
-        case PowerUpKind::DetectArea:
-          std::snprintf(buf, sizeof buf, "catch-area upgrade granted by the reward: catch area %.2f",
+        case PowerUpKind::OpenWorldUpgrade:
+          std::snprintf(buf, sizeof buf, "%s granted by the reward: level %d -> %d", name.c_str(),
+                        static_cast<int>(e.before), static_cast<int>(e.value));
+          return buf;
+        case PowerUpKind::Invisibility:
+          std::snprintf(buf, sizeof buf,
+                        "invisibility granted by the reward: invisible for %.0f s, the wanderers do not notice the insect",
                         static_cast<double>(e.value));
+          return buf;
+        case PowerUpKind::DetectArea:
+          std::snprintf(buf, sizeof buf, "catch-area upgrade granted by the reward: catch radius %.3f -> %.3f",
+                        static_cast<double>(e.before), static_cast<double>(e.value));
           return buf;
       }
       break;

@@ -133,6 +133,8 @@ eng::Vec3 OpenWorldRun::heading(bool hunting) {
     }
   };
   eng::Vec3 away{};
+  // The catch-area offer on the screen: it stands and answers it.
+  if (offers_.stopped()) return away;
   // A capture under way: it stands and lets the bar drain.
   for (const Wanderer& w : wanderers_)
     if (hunting && w.capturing && w.shown) return away;
@@ -169,6 +171,12 @@ eng::Vec3 OpenWorldRun::heading(bool hunting) {
       game::AiMovement* a = w.walker.get();
       if (a && a->gameObject().activeInHierarchy() && w.level > n) consider(a->transform(), w.name);
     }
+  }
+  // The power-up points come first, each once.
+  std::string pointName;
+  if (eng::Transform* point = hunting ? offers_.next(me, pointName) : nullptr) {
+    goal = point;
+    goalName = pointName;
   }
   if (!goal) return away;
   if (goalName != lastTarget_) {
@@ -216,6 +224,7 @@ bool OpenWorldRun::play(std::string& error) {
     return false;
   }
   gather();
+  offers_.gather();
   // The wanderers drop in 3.5 s into the set-up; the catch ring is sized after 2.
   waitFor([] { return false; }, 3.6);
   auto* c = character();
@@ -251,6 +260,7 @@ bool OpenWorldRun::play(std::string& error) {
     steer(heading(hunting));
     frame_();
     report();
+    if (auto* me = character()) offers_.afterFrame(me->transform().position());
   }
   release();
   c = character();

@@ -1,7 +1,8 @@
 #pragma once
 // The open world played by the headless session after a level that does not lead to the race:
 // it waits for the walk through the portal, then roams with the on-screen joystick as a person
-// would, dragging the stick towards the insect the arrow points at (or the nearest weaker one),
+// would: first into each power-up point once, answering its offer through the offer's buttons,
+// then dragging the stick towards the insect the arrow points at (or the nearest weaker one),
 // picking up skulls on the way and steering clear of stronger insects for a while; after that
 // it walks up to a stronger one, which ends the play. The transcript gets each capture, each
 // coin, who caught the insect, and the coins kept or doubled by a rewarded video on the end
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/sim/open_world_offers.h"
 #include "engine/engine.h"
 
 namespace game {
@@ -66,6 +68,7 @@ class OpenWorldRun {
   int caught_ = 0;
   int gathered_ = 0;
   std::string lastTarget_;
+  OpenWorldOffers offers_{[this](const std::string& text) { say_(text); }};  // the power-up points
 };
 
 }  // namespace drivers::sim

@@ -80,6 +80,8 @@ class Session {
               [this](const std::string& text) { say(text); }),
         collection_([this](const std::string& text) { transcript_.event(eng::Time::time(), text); },
                     [this](eng::Vec3 p) {
+                      // A place along the stage's path means nothing in the open world.
+                      if (const auto* c = character(); c && c->openWorldCheck) return std::string("in the open world");
                       char at[32];
                       std::snprintf(at, sizeof at, "at %.1f", static_cast<double>(alongPath(p)));
                       return std::string(at);

@@ -58,6 +58,7 @@ void Engine::registerObject(GameObject* go, Transform* parent) {
   if (parent) {
     go->scene_ = parent->gameObject().scene_;
     go->transform_->parent_ = parent;
+    GameObject::hierarchyChanged();
     parent->children_.push_back(go->transform_);
   } else if (auto* s = scene(go->scene_)) {
     s->roots.push_back(go->transform_);
@@ -181,6 +182,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent, c
     go->tag_ = src->tag_;
     go->layer_ = src->layer_;
     go->activeSelf_ = src->activeSelf_;
+    GameObject::hierarchyChanged();
     for (size_t k = 0; k < src->components_.size(); ++k) {
       const Component& sc = *src->components_[k];
       reg.pendingId = compIds[i][k];
@@ -372,6 +374,7 @@ void Engine::destroyNow(GameObject* go) {
   Transform* t = go->transform_;
   if (auto* list = t->siblingList()) std::erase(*list, t);
   t->parent_ = nullptr;
+  GameObject::hierarchyChanged();
   deleteTree(go);
 }
 

@@ -61,16 +61,18 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   engine().onComponentAdded(raw);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::refreshActive() const {
+  bool on = true;
+  for (const Transform* t = transform_; t && on; t = t->parent()) on = t->gameObject().activeSelf_;
+  activeCached_ = on;
+  activeEpoch_ = hierarchyEpoch_;
 }
 
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  hierarchyChanged();
   engine().onActiveChanged(this, was);
 }
 

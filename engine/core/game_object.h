@@ -47,7 +47,11 @@ class GameObject final : public Object {
   }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept until an active flag or a parent changes anywhere (then the walk up runs again).
+  bool activeInHierarchy() const {
+    if (activeEpoch_ != hierarchyEpoch_) refreshActive();
+    return activeCached_;
+  }
   void setActive(bool on);
   // Live: in a loaded scene whose objects run hooks (not a template, not being built).
   bool isLive() const;
@@ -115,6 +119,10 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(std::string name, int scene);
   void attach(std::unique_ptr<Component> c);
+  void refreshActive() const;
+  // Every write of an active flag or a parent link moves this on.
+  static void hierarchyChanged() { ++hierarchyEpoch_; }
+  static inline uint64_t hierarchyEpoch_ = 1;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -124,6 +132,8 @@ class GameObject final : public Object {
   int scene_ = -1;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable uint64_t activeEpoch_ = 0;  // 0: never worked out
+  mutable bool activeCached_ = false;
 };
 
 // Deferred destruction at the end of the frame (or after `delay` seconds of game time).

@@ -158,6 +158,7 @@ void Transform::setParent(Transform* np, bool worldPositionStays) {
   Quat wr = rotation();
   if (auto* list = siblingList()) std::erase(*list, this);
   parent_ = np;
+  GameObject::hierarchyChanged();
   worldChanged();
   int newScene = np ? np->gameObject().sceneHandle() : go.sceneHandle();
   engine().moveRootTo(&go, newScene);  // records the scene on the whole subtree

@@ -101,6 +101,47 @@ bool fillSolid(rcContext& ctx, const nav::TriangleSoup& soup, int first, int end
   return true;
 }
 
+// The finished tiles of the last few bakes, by everything that went into them. A scene loaded
+// again bakes the same colliders with the same settings: the tile is copied instead of baked
+// anew (the steps are deterministic, so the copy is the mesh the bake would make).
+class BakeCache {
+ public:
+  struct Input {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<std::pair<int, int>> solids;
+    std::vector<float> settings;  // the grid, the agent and the filters
+    bool operator==(const Input&) const = default;
+  };
+  struct Tile {
+    std::vector<unsigned char> data;
+    int polyCount = 0;
+    int obstacles = 0;
+  };
+  static BakeCache& get() {
+    static BakeCache c;
+    return c;
+  }
+  const Tile* find(const Input& in) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].first == in) {
+        std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                    entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return &entries_.front().second;
+      }
+    return nullptr;
+  }
+  void keep(Input in, Tile tile) {
+    if (entries_.size() == kEntries) entries_.pop_back();
+    entries_.insert(entries_.begin(), {std::move(in), std::move(tile)});
+  }
+  void clear() { entries_.clear(); }
+
+ private:
+  static constexpr size_t kEntries = 4;
+  std::vector<std::pair<Input, Tile>> entries_;
+};
+
 template <class T, void (*Free)(T*)>
 struct Owned {
   T* p;
@@ -314,6 +355,53 @@ bool NavMeshSurface::bake() {
   rcVcopy(cfg.bmin, bmin);
   rcVcopy(cfg.bmax, bmax);
 
+  // The finished tile goes into a navigation mesh of this surface's own.
+  auto install = [&](unsigned char* data, int dataSize, int polyCount, int obstacleCount) {
+    auto baked = std::make_unique<Baked>();
+    baked->mesh = dtAllocNavMesh();
+    if (!baked->mesh || dtStatusFailed(baked->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+      dtFree(data);  // the mesh owns the data only once it took it
+      return fail("Detour could not hold the mesh");
+    }
+    baked->query = dtAllocNavMeshQuery();
+    if (!baked->query || dtStatusFailed(baked->query->init(baked->mesh, kMaxNodes)))
+      return fail("Detour could not make its path query");
+    baked->filter.setIncludeFlags(1);
+    baked->filter.setExcludeFlags(0);
+    baked->lo = lo;
+    baked->hi = hi;
+    baked->radius = agentRadius;
+    baked->height = agentHeight;
+    baked->climb = agentClimb;
+    baked->cell = cellSize;
+    baked->cellHeight = cellHeight;
+    baked->polyCount = polyCount;
+    baked->straight.resize(3 * 65);
+    baked_ = std::move(baked);
+    obstacles_ = obstacleCount;
+    *currentSurface = this;
+    ++*meshGeneration;
+    return true;
+  };
+  BakeCache::Input input;
+  input.settings = {cfg.cs, cfg.ch, cfg.walkableSlopeAngle, static_cast<float>(cfg.walkableHeight),
+                    static_cast<float>(cfg.walkableClimb), static_cast<float>(cfg.walkableRadius),
+                    static_cast<float>(cfg.maxEdgeLen), cfg.maxSimplificationError,
+                    static_cast<float>(cfg.minRegionArea), static_cast<float>(cfg.mergeRegionArea),
+                    static_cast<float>(cfg.maxVertsPerPoly), cfg.detailSampleDist, cfg.detailSampleMaxError,
+                    static_cast<float>(cfg.width), static_cast<float>(cfg.height), cfg.bmin[0], cfg.bmin[1],
+                    cfg.bmin[2], cfg.bmax[0], cfg.bmax[1], cfg.bmax[2], agentHeight, agentRadius, agentClimb};
+  input.verts = soup.verts;
+  input.tris = soup.tris;
+  input.solids = solids;
+  if (const BakeCache::Tile* tile = BakeCache::get().find(input)) {
+    const int n = static_cast<int>(tile->data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(tile->data.size(), DT_ALLOC_PERM));
+    if (!data) return fail("Detour could not hold the mesh");
+    std::copy(tile->data.begin(), tile->data.end(), data);
+    return install(data, n, tile->polyCount, tile->obstacles);
+  }
+
   BakeContext ctx;
   auto step = [&](bool ok, const char* what) {
     if (!ok) fail(std::string("baking failed at ") + what + (ctx.lastError.empty() ? "" : ": " + ctx.lastError));
@@ -389,32 +477,13 @@ bool NavMeshSurface::bake() {
     return fail("Detour refused the polygons (" + std::to_string(pmesh.p->nverts) +
                 " vertices; at most 65535): raise cellSize or shrink size");
 
-  auto baked = std::make_unique<Baked>();
-  baked->mesh = dtAllocNavMesh();
-  if (!baked->mesh || dtStatusFailed(baked->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // the mesh owns the data only once it took it
-    return fail("Detour could not hold the mesh");
-  }
-  baked->query = dtAllocNavMeshQuery();
-  if (!baked->query || dtStatusFailed(baked->query->init(baked->mesh, kMaxNodes)))
-    return fail("Detour could not make its path query");
-  baked->filter.setIncludeFlags(1);
-  baked->filter.setExcludeFlags(0);
-  baked->lo = lo;
-  baked->hi = hi;
-  baked->radius = agentRadius;
-  baked->height = agentHeight;
-  baked->climb = agentClimb;
-  baked->cell = cellSize;
-  baked->cellHeight = cellHeight;
-  baked->polyCount = pmesh.p->npolys;
-  baked->straight.resize(3 * 65);
-  baked_ = std::move(baked);
-  obstacles_ = obstacles;
-  *currentSurface = this;
-  ++*meshGeneration;
-  return true;
+  // The mesh takes the data over and writes its links into it: the cache keeps a copy as built.
+  BakeCache::get().keep(std::move(input),
+                        BakeCache::Tile{std::vector<unsigned char>(data, data + dataSize), pmesh.p->npolys, obstacles});
+  return install(data, dataSize, pmesh.p->npolys, obstacles);
 }
+
+void NavMeshSurface::forgetBakes() { BakeCache::get().clear(); }
 
 bool NavMeshSurface::samplePosition(Vec3 position, float maxDistance, Vec3& onMesh) const {
   if (!baked_ || !(maxDistance >= 0)) return false;

@@ -62,7 +62,11 @@ class NavMeshSurface final : public Component {
 
   // Builds the mesh from the scene as it stands; false (with an error naming the setting or the
   // step) when the settings are bad or nothing walkable is left, and the old mesh is dropped.
+  // A bake of the same colliders with the same settings as one of the last few (a scene loaded
+  // again) copies that mesh instead of building it anew.
   bool bake();
+  // Drops the meshes kept for bakes to come (benchmarks of the bake itself start from none).
+  static void forgetBakes();
   void clear();
   [[nodiscard]] bool hasMesh() const;
   [[nodiscard]] int polygonCount() const;

@@ -33,10 +33,11 @@ class UIManager;
 class InsectController;
 class LookAtManager;
 class MoveTowardPlayer;
-class UpgradeCharOpenWorld;
 }  // namespace game
 
 namespace VANTORIX::CharacterController3 {
+
+class UpgradeCharOpenWorld;
 
 class CharacterController : public GameDevUtils::GameDevBehaviour,
                             public VANTORIX::InteractSyetem::IEffectContainer,
@@ -137,7 +138,7 @@ class CharacterController : public GameDevUtils::GameDevBehaviour,
   eng::Ref<eng::GameObject> openWorldCharacters;
   eng::Ref<eng::ParticleEffect> detectAreaParticleSystem;
   eng::Ref<eng::GameObject> cutSceneCasle;
-  eng::Ref<game::UpgradeCharOpenWorld> panelsToDeactivate;
+  eng::Ref<UpgradeCharOpenWorld> panelsToDeactivate;
   eng::Ref<eng::Transform> playerBoostpar_SpawnPoint;
   eng::Ref<eng::ParticleEffect> playerBoostpar;
   eng::Ref<eng::GameObject> freePlayEnv;  // template
@@ -192,6 +193,7 @@ class CharacterController : public GameDevUtils::GameDevBehaviour,
   void DoubleReward();
   void OpenWorldDoubleReward();
   void AnimateCash();
+  // The refusal button of the open-world upgrade offer: closes `panelsToDeactivate`'s offer.
   void RewardedNoClick();
   void RewardedYesClick() {}
   void OnClickRestart();

@@ -23,6 +23,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/ads/mediation_manager.h"
+#include "game/character/power_up_events.h"
+#include "game/character/upgrade_char_open_world.h"
 #include "game/economy/galary_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/insect_id_manager.h"
@@ -291,9 +293,13 @@ void CharacterController::AnimateCash() {
 }
 
 void CharacterController::RewardedNoClick() {
-  // The upgrade point's own panels are closed by the upgrade point itself.
+  UpgradeCharOpenWorld* offer = panelsToDeactivate.get();
+  if (offer) SetActive(offer->upgradeCharPanel, false);
   if (auto* mover = insectController.get()) mover->insectMoveSpeed = kNoThanksSpeed;
   SetObjectActive(insectJoystick, true);
+  if (offer) SetActive(offer->rewardRange, false);
+  PowerUpEvents::Raise(PowerUpKind::OpenWorldUpgrade, PowerUpStep::Refused,
+                       offer ? offer->transform().position() : transform().position());
 }
 
 void CharacterController::OnClickRestart() { eng::SceneManager::loadScene(kMainSceneIndex); }

@@ -28,7 +28,8 @@ void PlayerInvisible::SetAwareness(bool on) {
 
 void PlayerInvisible::TriggerInvisibleCharacter() {
   SetAwareness(false);
-  PowerUpEvents::Raise(PowerUpKind::Invisibility, PowerUpStep::Granted, transform().position());
+  PowerUpEvents::Raise(PowerUpKind::Invisibility, PowerUpStep::Granted, transform().position(),
+                       static_cast<float>(kInvisibleSeconds));
   startCoroutine(TriggerVisibleCharacter());
 }
 

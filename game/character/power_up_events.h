@@ -22,14 +22,15 @@ struct PowerUpEvent {
   PowerUpKind kind = PowerUpKind::SpeedBoost;
   PowerUpStep step = PowerUpStep::Requested;
   eng::Vec3 at{};    // where the power-up stands
-  float value = 0;   // speed after the change, new level, new catch-area scale
+  float value = 0;   // speed after the change, new level, new catch-area scale, seconds unseen
+  float before = 0;  // the same before the change (where the power-up tells it)
 };
 
 class PowerUpEvents {
  public:
   static inline eng::Event<const PowerUpEvent&> onEvent;
-  static void Raise(PowerUpKind kind, PowerUpStep step, eng::Vec3 at, float value = 0) {
-    onEvent.invoke(PowerUpEvent{kind, step, at, value});
+  static void Raise(PowerUpKind kind, PowerUpStep step, eng::Vec3 at, float value = 0, float before = 0) {
+    onEvent.invoke(PowerUpEvent{kind, step, at, value, before});
   }
   [[nodiscard]] static std::string_view Name(PowerUpKind kind) {
     switch (kind) {

@@ -181,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PlanetPushingAway", "openworld.json", [](json& j) { j["planets"][0]["gravity"] = 3; },
                 "data/openworld.json: /planets/0/gravity: must be negative"},
         BadCase{"WandererBeyondLevel35", "openworld.json", [](json& j) { j["insects"][3]["level"] = 36; },
-                "data/openworld.json: /insects/3/level: must be an evolution level, 1 to 35"}),
+                "data/openworld.json: /insects/3/level: must be an evolution level, 1 to 35"},
+        BadCase{"PowerUpPointOutsideTheArea", "openworld.json", [](json& j) { j["levelUp"][0] = {0, 90}; },
+                "data/openworld.json: /levelUp/0: lies outside the area"},
+        BadCase{"PowerUpPointsMissing", "openworld.json", [](json& j) { j.erase("catchArea"); },
+                "missing field \"catchArea\""}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.what); });
 
 TEST(ContentLoader, SyntaxErrorNamesLineAndColumn) {

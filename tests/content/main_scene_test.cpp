@@ -18,7 +18,10 @@
 #include "engine/ui/button.h"
 #include "game/character/character_controller.h"
 #include "game/character/input_controller.h"
+#include "game/character/player_invisible.h"
 #include "game/character/player_speed_booster.h"
+#include "game/character/upgrade_char_detect_area.h"
+#include "game/character/upgrade_char_open_world.h"
 #include "game/character/upgrade_character_on_gate.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
@@ -160,6 +163,55 @@ TEST_F(MainSceneTest, StagePowerUpsStandWhereTheDataPutsThemAndKnowTheStagesHurd
     for (auto* g : gates) EXPECT_TRUE(g->gate_Panel && g->gate_Panel->activeSelf());
     EXPECT_TRUE(hub().characterController->playerBoostpar);
     EXPECT_TRUE(hub().characterController->playerBoostpar_SpawnPoint);
+  }
+}
+
+// Both main scenes' open worlds hold the power-up points where the data puts them, each offer's
+// panel hidden until its point is touched, and the level-up's refusal closing its panels.
+TEST_F(MainSceneTest, TheOpenWorldHoldsItsPowerUpPointsWhereTheDataPutsThem) {
+  using namespace VANTORIX::CharacterController3;
+  const content::OpenWorldDef& d = content_->openWorld;
+  ASSERT_FALSE(d.invisibility.empty() || d.catchArea.empty() || d.levelUp.empty()) << "the shipped data has each";
+  for (const char* scene : {"InsectScene", "LizardScene"}) {
+    SCOPED_TRACE(scene);
+    load(scene);
+    auto* cc = hub().characterController.get();
+    ASSERT_TRUE(cc->openWorldEnv);
+    eng::Transform* area = &cc->openWorldEnv->transform();
+    auto placedAt = [&](eng::Behaviour& b, content::GroundPoint p) {
+      EXPECT_TRUE(b.transform().isChildOf(*area));
+      const eng::Vec3 want = area->position() + eng::Vec3{p.x, 0, p.z};
+      EXPECT_LT((b.transform().position() - want).magnitude(), 1e-3f);
+      EXPECT_TRUE(b.getComponent<eng::SphereCollider>() && b.getComponent<eng::SphereCollider>()->isTrigger);
+    };
+    auto hide = eng::findObjectsOfType<PlayerInvisible>(true);
+    auto catchArea = eng::findObjectsOfType<UpgradeCharDetectArea>(true);
+    auto levelUp = eng::findObjectsOfType<UpgradeCharOpenWorld>(true);
+    ASSERT_EQ(hide.size(), d.invisibility.size());
+    ASSERT_EQ(catchArea.size(), d.catchArea.size());
+    ASSERT_EQ(levelUp.size(), d.levelUp.size());
+    for (size_t i = 0; i < hide.size(); ++i) placedAt(*hide[i], d.invisibility[i]);
+    for (size_t i = 0; i < catchArea.size(); ++i) {
+      placedAt(*catchArea[i], d.catchArea[i]);
+      eng::GameObject* panel = catchArea[i]->upgradeCharDetectAreaPanel.get();
+      ASSERT_TRUE(panel);
+      EXPECT_FALSE(panel->activeSelf()) << "shown only once the point is touched";
+      EXPECT_TRUE(panel->transform().find(content::objects::kCatchAreaYesButton));
+      EXPECT_TRUE(panel->transform().find(content::objects::kCatchAreaNoButton));
+    }
+    for (size_t i = 0; i < levelUp.size(); ++i) {
+      placedAt(*levelUp[i], d.levelUp[i]);
+      ASSERT_TRUE(levelUp[i]->upgradeCharPanel && levelUp[i]->rewardRange);
+      EXPECT_FALSE(levelUp[i]->upgradeCharPanel->activeSelf());
+      eng::Transform* no = levelUp[i]->upgradeCharPanel->transform().find(content::objects::kLevelUpNoThanksButton);
+      ASSERT_TRUE(no);
+      // Its refusal is the character's: pressing it closes the panels.
+      levelUp[i]->upgradeCharPanel->setActive(true);
+      cc->panelsToDeactivate = levelUp[i];
+      EXPECT_TRUE(no->gameObject().getComponent<eng::Button>()->click());
+      EXPECT_FALSE(levelUp[i]->upgradeCharPanel->activeSelf());
+      EXPECT_FALSE(levelUp[i]->rewardRange->activeSelf());
+    }
   }
 }
 

@@ -84,13 +84,27 @@ void loadField(int agents) {
 void BM_NavMeshBake(benchmark::State& state) {
   loadField(0);
   auto* surface = eng::NavMeshSurface::current();
-  for (auto _ : state) benchmark::DoNotOptimize(surface->bake());
+  for (auto _ : state) {
+    eng::NavMeshSurface::forgetBakes();  // every round builds the mesh
+    benchmark::DoNotOptimize(surface->bake());
+  }
   state.counters["polygons"] = surface->polygonCount();
   state.counters["obstacles"] = surface->obstacleCount();
   eng::engine().reset();
   eng::Debug::setEnabled(true);
 }
 BENCHMARK(BM_NavMeshBake)->Unit(benchmark::kMillisecond);
+
+// The same scene baked again (loaded anew): the mesh kept from the first bake is copied.
+void BM_NavMeshBakeAgain(benchmark::State& state) {
+  loadField(0);
+  auto* surface = eng::NavMeshSurface::current();
+  for (auto _ : state) benchmark::DoNotOptimize(surface->bake());
+  state.counters["polygons"] = surface->polygonCount();
+  eng::engine().reset();
+  eng::Debug::setEnabled(true);
+}
+BENCHMARK(BM_NavMeshBakeAgain)->Unit(benchmark::kMicrosecond);
 
 void BM_NavPathQuery(benchmark::State& state) {
   loadField(0);

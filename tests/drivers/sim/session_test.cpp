@@ -322,6 +322,40 @@ TEST_F(SessionTest, StagePowerUpsAskForAVideoAndPayOnlyWhenItIsGranted) {
   EXPECT_EQ(closed.find("granted by the reward"), std::string::npos) << closed;
 }
 
+// The open world's power-up points are played through the stick and the offers' buttons: paid
+// only when the video pays, refused (and the insect let go) when it does not, and the open
+// world still ends with the insect caught by a stronger one, in both main scenes.
+TEST_F(SessionTest, OpenWorldOffersAreAnsweredAndTheOpenWorldStillEnds) {
+  for (uint32_t seed = 1; seed <= 5; ++seed)
+    for (drivers::AdsPolicy ads : {drivers::AdsPolicy::Earn, drivers::AdsPolicy::Close, drivers::AdsPolicy::Fail}) {
+      SessionOptions o;
+      o.stages = 2;  // the open world after the first
+      o.seed = seed;
+      o.ads = ads;
+      o.scene = seed % 2 ? "LizardScene" : "InsectScene";
+      SCOPED_TRACE(o.scene + " seed " + std::to_string(seed) + " ads " + std::string(drivers::adsPolicyName(ads)));
+      std::string text;
+      play(o, &text);
+      const auto has = [&](const char* line) { return text.find(line) != std::string::npos; };
+      EXPECT_TRUE(has("catch-area upgrade in the open world: the offer opens and the insect stops")) << text;
+      EXPECT_TRUE(has("catch-area offer: presses yes (a rewarded video)"));
+      EXPECT_TRUE(has("open-world level-up in the open world: the offer opens"));
+      EXPECT_TRUE(has("invisibility in the open world: asks for a rewarded video"));
+      EXPECT_TRUE(has("caught by ")) << "the open world ends with the insect caught";
+      EXPECT_FALSE(has("nothing caught the insect in time"));
+      if (ads == drivers::AdsPolicy::Earn) {
+        EXPECT_TRUE(has("catch-area upgrade granted by the reward: catch radius "));
+        EXPECT_TRUE(has("open-world level-up granted by the reward: level "));
+        EXPECT_TRUE(has("invisibility granted by the reward: invisible for 10 s"));
+      } else {
+        EXPECT_FALSE(has("granted by the reward"));
+        EXPECT_TRUE(has("catch-area offer: no reward came, presses no thanks"));
+        EXPECT_TRUE(has("catch-area upgrade in the open world: refused, the insect walks on"));
+        EXPECT_TRUE(has("level-up offer: no reward came, presses no thanks"));
+      }
+    }
+}
+
 TEST_F(SessionTest, SeedsGiveDifferentRunsOfTheSameStage) {
   std::set<std::string> transcripts;
   for (uint32_t seed : {1u, 2u, 7u, 99u}) {

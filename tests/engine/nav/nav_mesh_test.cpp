@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine_fixture.h"
 #include "engine/nav/nav_agent.h"
@@ -453,3 +454,39 @@ TEST_F(NavMeshTest, APathLongerThanTheCornerBufferIsWalkedInParts) {
 }
 
 }  // namespace
+
+// A scene loaded again bakes from the mesh kept from the last bake: the copy must answer as the
+// built mesh does, and a scene whose obstacles moved must not be given the old mesh.
+TEST_F(NavMeshTest, ABakeOfTheSameSceneAgainGivesTheSameMeshAndAChangedSceneANewOne) {
+  struct Result {
+    int polygons = 0, obstacles = 0;
+    std::vector<Vec3> corners;
+  };
+  auto bakeAndPlan = [&](float wallX) {
+    engine().reset();
+    wall({wallX, 1, 0}, {10, 2, 1});
+    NavMeshSurface* s = makeSurface();
+    EXPECT_TRUE(s->bake());
+    Result r{s->polygonCount(), s->obstacleCount(), {}};
+    Vec3 corners[16];
+    const NavPathResult p = s->calculatePath({0, 0, -7}, {0, 0, 7}, corners);
+    r.corners.assign(corners, corners + p.cornerCount);
+    return r;
+  };
+  NavMeshSurface::forgetBakes();
+  const Result built = bakeAndPlan(0);
+  const Result again = bakeAndPlan(0);
+  EXPECT_EQ(again.polygons, built.polygons);
+  EXPECT_EQ(again.obstacles, built.obstacles);
+  ASSERT_EQ(again.corners.size(), built.corners.size());
+  ASSERT_GE(built.corners.size(), 2u) << "round the wall";
+  for (size_t i = 0; i < built.corners.size(); ++i) EXPECT_EQ(flatDistance(again.corners[i], built.corners[i]), 0);
+
+  // The wall moved to the right: the way round it moves too.
+  const Result moved = bakeAndPlan(3);
+  NavMeshSurface::forgetBakes();
+  const Result movedBuilt = bakeAndPlan(3);
+  ASSERT_EQ(moved.corners.size(), movedBuilt.corners.size());
+  for (size_t i = 0; i < moved.corners.size(); ++i) EXPECT_EQ(flatDistance(moved.corners[i], movedBuilt.corners[i]), 0);
+  EXPECT_GT(flatDistance(moved.corners[0], built.corners[0]), 0.5f);
+}
