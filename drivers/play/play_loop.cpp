@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <iostream>
 
 #include "content/race_objects.h"
@@ -32,6 +33,9 @@
 #include "game/interact/collectable.h"
 #include "game/interact/skull.h"
 #include "game/openworld/ai_movement.h"
+#include "game/character/player_invisible.h"
+#include "game/character/upgrade_char_detect_area.h"
+#include "game/character/upgrade_char_open_world.h"
 #include "game/openworld/arrow_detector.h"
 #include "game/openworld/player_detection.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -234,6 +238,17 @@ void PlayLoop::act(PlayKey key) {
       steering_.lift();
       press(objects::kNoThanksButton);
     }
+    return;
+  }
+  // The open world's offers, opened by walking into their points: b says yes (a rewarded
+  // video), n no thanks.
+  if (shown(objects::kCatchAreaOfferPanel)) {
+    if (key == PlayKey::Buy) press(objects::kCatchAreaYesButton);
+    if (key == PlayKey::NoThanks) press(objects::kCatchAreaNoButton);
+    return;
+  }
+  if (shown(objects::kLevelUpOfferPanel) && key == PlayKey::NoThanks) {
+    press(objects::kLevelUpNoThanksButton);
     return;
   }
   if (state == GameState::Complete) {
@@ -513,6 +528,23 @@ bool PlayLoop::viewOpenWorld(ViewFrame& v) const {
     skull.z = s->transform().position().z;
     w.items.push_back(skull);
   }
+  // The power-up points, each once, with the letter the legend gives it.
+  auto points = [&](auto* kind, char glyph) {
+    using T = std::remove_pointer_t<decltype(kind)>;
+    std::vector<T*> found;
+    c->openWorldEnv->getComponentsInChildren(found, false);
+    for (const T* p : found) {
+      WorldItem point;
+      point.mark = WorldMark::PowerUp;
+      point.glyph = glyph;
+      point.x = p->transform().position().x;
+      point.z = p->transform().position().z;
+      w.items.push_back(point);
+    }
+  };
+  points(static_cast<VANTORIX::CharacterController3::UpgradeCharDetectArea*>(nullptr), 'C');
+  points(static_cast<VANTORIX::CharacterController3::UpgradeCharOpenWorld*>(nullptr), 'L');
+  points(static_cast<VANTORIX::CharacterController3::PlayerInvisible*>(nullptr), 'H');
   game::ArrowDetector* arrow = game::ArrowDetector::Instance();
   const eng::Transform* pointed =
       arrow && arrow->gameObject().activeInHierarchy() ? arrow->target.get() : nullptr;
@@ -561,6 +593,10 @@ bool PlayLoop::viewOpenWorld(ViewFrame& v) const {
     v.state = "roaming";
     if (draining >= 0) v.state += ", catching: bar " + std::to_string(draining) + "%";
     v.hint = "arrows or w/a/s/d: move   space: leave   q: quit";
+    if (shown(objects::kCatchAreaOfferPanel))
+      v.hint = "offer: a bigger catch area - b: yes (advert)   n: no thanks   q: quit";
+    else if (shown(objects::kLevelUpOfferPanel))
+      v.hint = "offer: one level up for the advert now playing - n: no thanks   arrows: move on   q: quit";
   }
   return true;
 }

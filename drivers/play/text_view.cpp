@@ -192,6 +192,7 @@ void TextView::renderWorld(const ViewFrame& frame) {
         for (int c = colOf(i.x - i.halfX); c <= colOf(i.x + i.halfX); ++c) put(r, c, '#', kPlain);
   for (const WorldItem& i : w.items)
     if (i.mark == WorldMark::Skull) put(rowOf(i.z), colOf(i.x), '$', kSkull);
+    else if (i.mark == WorldMark::PowerUp) put(rowOf(i.z), colOf(i.x), i.glyph, kBoost);
   // A catch under way: a line from the insect to its catch.
   for (const WorldItem& i : w.items) {
     if (i.mark != WorldMark::Wanderer || i.draining < 0) continue;

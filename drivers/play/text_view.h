@@ -25,7 +25,7 @@ struct ViewItem {
 };
 
 // What the open world's map shows round the insect.
-enum class WorldMark { Wanderer, Skull, Rock };
+enum class WorldMark { Wanderer, Skull, Rock, PowerUp };
 
 struct WorldItem {
   WorldMark mark = WorldMark::Wanderer;
@@ -34,6 +34,7 @@ struct WorldItem {
   int level = 0;               // a wanderer's level
   bool target = false;         // the arrow points at it
   int draining = -1;           // its bar's percentage while a catch drains it, else -1
+  char glyph = '+';            // a power-up point's letter
 };
 
 // The open world seen from above, north (+z) up the screen, the insect in the middle.
@@ -86,7 +87,8 @@ inline constexpr const char* kLegend =
     "@ you  (n) fruit  <n> insect  [+-1] gates  =n= step  ## hurdle  ^^ spikes  XX deadly  $ skull  / ramp  !! fight";
 // The same under the open world's map (the arrow shows beside @ as ^ > v < / \).
 inline constexpr const char* kWorldLegend =
-    "@ you  <n> weaker: catch it  {n} stronger: it catches you  * arrow's target  ~ catch, n% its bar  $ skull  # rock";
+    "@ you  <n> weaker: catch it  {n} stronger: it catches you  * arrow's target  ~ catch, n% its bar  $ skull  # rock"
+    "  C L H points: catch area, level up, hide";
 
 // Draws frames as text, lines ending in "\r\n" (a raw terminal does not return the carriage),
 // each line clearing the rest of its terminal line first.

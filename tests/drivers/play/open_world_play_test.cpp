@@ -62,9 +62,11 @@ class OpenWorldPlayTest : public ::testing::Test {
     // The wanderers drop in a few seconds into the set-up.
     runUntil([] { return false; }, 4);
   }
-  // Keys towards a ground point, as a person reading the map would press them.
+  // Keys towards a ground point, as a person reading the map would press them; an offer that
+  // walking into a power-up point opened is turned down first.
   static std::vector<PlayKey> towards(const ViewFrame& v, float x, float z) {
     std::vector<PlayKey> keys;
+    if (v.hint.rfind("offer:", 0) == 0) keys.push_back(PlayKey::NoThanks);
     const float dx = x - v.world.x, dz = z - v.world.z;
     if (std::fabs(dx) > 0.5f) keys.push_back(dx > 0 ? PlayKey::Right : PlayKey::Left);
     if (std::fabs(dz) > 0.5f) keys.push_back(dz > 0 ? PlayKey::Up : PlayKey::Down);
@@ -109,15 +111,15 @@ TEST_F(OpenWorldPlayTest, KeysRoamTheStickCatchAWeakerInsectAndTheEndPanelGoesOn
   eng::Joystick* stick = character()->insectJoystick.get();
   float pushed = 0;
   for (int i = 0; i < 60; ++i) {
-    loop_.frame({PlayKey::Right}, kFrame);
-    pushed = std::max(pushed, stick->horizontal());
+    loop_.frame({PlayKey::Up}, kFrame);
+    pushed = std::max(pushed, stick->vertical());
   }
   EXPECT_TRUE(loop_.stick().fingerDown());
   EXPECT_TRUE(stick->pressed()) << "the finger went down on the stick";
-  EXPECT_GT(pushed, 0.5f) << "right pushes the stick right";
-  EXPECT_NEAR(stick->vertical(), 0, 0.1f);
+  EXPECT_GT(pushed, 0.5f) << "up pushes the stick up";
+  EXPECT_NEAR(stick->horizontal(), 0, 0.1f);
   const eng::Vec3 moved = character()->transform().position();
-  EXPECT_GT(moved.x - before.x, 1.0f) << "the insect ran towards the right";
+  EXPECT_GT(moved.z - before.z, 1.0f) << "the insect ran north, up the map";
 
   // Keys stop: the finger lifts and the insect stands.
   runUntil([&] { return !loop_.stick().fingerDown(); }, 1);
