@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -343,6 +344,20 @@ TEST_F(SessionTest, OpenWorldOffersAreAnsweredAndTheOpenWorldStillEnds) {
       EXPECT_TRUE(has("invisibility in the open world: asks for a rewarded video"));
       EXPECT_TRUE(has("caught by ")) << "the open world ends with the insect caught";
       EXPECT_FALSE(has("nothing caught the insect in time"));
+      EXPECT_FALSE(has(" 1 insects caught"));
+      // The end's state line shows the level the insect was caught at, not the count of 0 that
+      // the catch sets to end the play; without a paid level-up it is the level it roamed at.
+      int roamed = 0, caughtAt = 0;
+      const size_t roam = text.find("roams the open world at level ");
+      const size_t end = text.find("CompleteOpenWorld evolution ");
+      ASSERT_NE(roam, std::string::npos);
+      ASSERT_NE(end, std::string::npos);
+      ASSERT_EQ(std::sscanf(text.c_str() + roam, "roams the open world at level %d", &roamed), 1);
+      ASSERT_EQ(std::sscanf(text.c_str() + end, "CompleteOpenWorld evolution %d", &caughtAt), 1);
+      EXPECT_GE(caughtAt, 1);
+      if (ads != drivers::AdsPolicy::Earn) {
+        EXPECT_EQ(caughtAt, roamed);
+      }
       if (ads == drivers::AdsPolicy::Earn) {
         EXPECT_TRUE(has("catch-area upgrade granted by the reward: catch radius "));
         EXPECT_TRUE(has("open-world level-up granted by the reward: level "));
