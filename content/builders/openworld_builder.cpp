@@ -132,7 +132,7 @@ eng::GameObject* wanderer(const Content& c, const std::string& name, eng::Transf
   auto* text = label->addComponent<eng::Text>();
   text->text = parts::twoDigits(level);
   text->fontSize = 4;
-  label->addComponent<game::LookAtCamera>();
+  label->addComponent<game::CanvasLook>();
   col->levelNumberText = text;
   col->levelText = text;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -24,7 +25,8 @@ class Engine;
 
 // Declares the copy used when a template is instantiated. Every concrete component needs it.
 // It also gives the type a key of its own, so a look-up of a final component type compares keys
-// instead of casting.
+// instead of casting, and tells whether the type has a stay contact hook (a class derived from it
+// without a declaration of its own is taken to have one).
 #define ENG_COMPONENT(Type)                                                                          \
   std::unique_ptr<::eng::Component> clone() const override { return std::make_unique<Type>(*this); } \
   using EngComponentSelf = Type;                                                                     \
@@ -32,9 +34,24 @@ class Engine;
     static const char key = 0;                                                                       \
     return &key;                                                                                     \
   }                                                                                                  \
-  const void* typeKey() const override { return engTypeKey(); }
+  const void* typeKey() const override { return engTypeKey(); }                                      \
+  bool receivesContactStay() const override {                                                        \
+    return typeid(*this) != typeid(Type) || ::eng::detail::overridesContactStay<Type>();             \
+  }
 
 class PointerHandler;
+class Component;
+
+namespace detail {
+// Whether T (or a class between it and Component) overrides one of the stay contact hooks: the
+// member named through T then belongs to that class rather than to Component.
+template <class T>
+constexpr bool overridesContactStay() {
+  return !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> ||
+         !std::is_same_v<decltype(&T::onCollisionStay), void (Component::*)(const Collision&)> ||
+         !std::is_same_v<decltype(&T::onTriggerStay2D), void (Component::*)(Collider2D&)>;
+}
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -82,6 +99,10 @@ class Component : public Object {
   virtual std::unique_ptr<Component> clone() const { return nullptr; }
   // The key of the concrete type when it declares ENG_COMPONENT (null otherwise).
   [[nodiscard]] virtual const void* typeKey() const { return nullptr; }
+  // Whether a stay contact hook of this component may do something. Contacts that stay touching
+  // are delivered every step; the physics skips objects where no component has such a hook.
+  // Without ENG_COMPONENT a type is taken to have one.
+  [[nodiscard]] virtual bool receivesContactStay() const { return true; }
 
   // Routines run while the object is active; disabling only this component does not stop them.
   RoutineHandle startCoroutine(Routine r);

@@ -195,6 +195,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent, c
       }
       cc->go_ = go;
       if (k == 0) go->transform_ = static_cast<Transform*>(cc.get());
+      go->countReceiver(*cc, 1);
       go->components_.push_back(std::move(cc));
     }
     reg.pendingId = {};
@@ -384,6 +385,7 @@ void Engine::destroyComponentNow(Component* c) {
   deactivateComponent(c, true);
   cancelInvoke(c->id(), {}, true);
   if (c->awoken_) c->onDestroy();
+  c->go_->countReceiver(*c, -1);
   auto& list = c->go_->components_;
   std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }

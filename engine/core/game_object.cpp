@@ -57,6 +57,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   }
   Component* raw = c.get();
   raw->go_ = this;
+  countReceiver(*raw, 1);
   components_.push_back(std::move(c));
   engine().onComponentAdded(raw);
 }

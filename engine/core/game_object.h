@@ -61,6 +61,8 @@ class GameObject final : public Object {
 
   Transform& transform() const { return *transform_; }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Some component here has a stay contact hook (Component::receivesContactStay).
+  bool receivesContactStay() const { return stayReceivers_ > 0; }
 
   template <class T>
   T* getComponent() const {
@@ -119,6 +121,9 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject(std::string name, int scene);
   void attach(std::unique_ptr<Component> c);
+  void countReceiver(const Component& c, int change) {
+    if (c.receivesContactStay()) stayReceivers_ += change;
+  }
   void refreshActive() const;
   // Every write of an active flag or a parent link moves this on.
   static void hierarchyChanged() { ++hierarchyEpoch_; }
@@ -129,6 +134,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  int stayReceivers_ = 0;  // components with a stay contact hook
   int scene_ = -1;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

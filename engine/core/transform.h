@@ -85,6 +85,7 @@ class Transform final : public Component {
     if (watchers_ > 0) --watchers_;
   }
   [[nodiscard]] bool watched() const { return watchers_ > 0; }
+  [[nodiscard]] uint32_t watcherCount() const { return watchers_; }
   // Queues this transform for its watchers without a change of placement (for example when its
   // object's layer changed). Called by the engine's own classes.
   void notifyWatchers();

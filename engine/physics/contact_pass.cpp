@@ -18,10 +18,13 @@ Vec3 unitOf(Vec3 d) {
 
 ContactWorld::ContactWorld() : ContactWorld(Config{}) {}
 
-ContactWorld::ContactWorld(const Config& cfg) : cfg_(cfg), grid_(cfg.baseCell) {}
+ContactWorld::ContactWorld(const Config& cfg) : cfg_(cfg), grid_(cfg.baseCell) {
+  // Order cells of 16 base cells: a crowd of small shapes shares one, a neighbour is a cell away.
+  invOrderCell_ = 1.0f / (16.0f * (cfg_.baseCell > 0 ? cfg_.baseCell : 0.5f));
+}
 
 void ContactWorld::place(uint32_t i, const Placement& p) {
-  Geom& g = slots_[i].geom = makeGeom(p);
+  Geom& g = geom_[i] = makeGeom(p);
   Hot& h = hot_[i];
   h.c = g.c;
   switch (p.kind) {
@@ -48,8 +51,9 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
   } else {
     i = static_cast<uint32_t>(hot_.size());
     hot_.emplace_back();
-    slots_.emplace_back();
-    cold_.emplace_back();
+    geom_.emplace_back();
+    fat_.emplace_back();
+    idOf_.push_back(kNoId);
     // Room for a typical crowd from the start: a shape's first neighbours then arrive without
     // allocating mid-frame (the list keeps its storage when the slot is reused).
     spans_.push_back({takeSpan(0), 0, 0});
@@ -60,80 +64,101 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     // Room to free every slot, so removing shapes mid-frame never allocates.
     if (free_.capacity() < hot_.capacity()) free_.reserve(hot_.capacity());
   }
-  cold_[i] = {static_cast<uint8_t>(desc.layer & 31), desc.userId};
+  uint32_t id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  } else {
+    id = static_cast<uint32_t>(ids_.size());
+    ids_.emplace_back();
+    cold_.emplace_back();
+    if (freeIds_.capacity() < ids_.capacity()) freeIds_.reserve(ids_.capacity());
+  }
+  ids_[id].slot = i;
+  idOf_[i] = id;
+  cold_[id] = {static_cast<uint8_t>(desc.layer & 31), desc.userId};
   Hot& h = hot_[i];
-  h.flags = static_cast<uint8_t>(kLive | (desc.enabled ? kEnabled : 0) | (desc.hasBody ? kBody : 0) |
+  // A new shape counts as out of place until it is binned where its order key says.
+  h.flags = static_cast<uint8_t>(kLive | kAway | (desc.enabled ? kEnabled : 0) | (desc.hasBody ? kBody : 0) |
                                  (desc.isTrigger ? kTrig : 0));
+  ++away_;
   place(i, desc.placement);
   mark(i, desc.enabled ? kDirty | kNeedsGrid : kDirty);
   if (desc.hasBody) bodiedStale_ = true;
   ++live_;
-  return {i, h.gen};
+  return {id, ids_[id].gen};
 }
 
 void ContactWorld::remove(ShapeId id) {
   if (!valid(id)) return;
-  uint32_t i = id.index;
+  const uint32_t i = slotOf(id);
   unbin(i);
   dropEdges(i);
   Hot& h = hot_[i];
   if (h.flags & kBody) bodiedStale_ = true;
+  if (h.flags & kAway) --away_;
   h.flags = 0;
   h.marks &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
-  if (++h.gen == 0) h.gen = 1;
+  IdEntry& e = ids_[id.index];
+  if (++e.gen == 0) e.gen = 1;
+  e.slot = kNoSlot;
+  idOf_[i] = kNoId;
   free_.push_back(i);
+  freeIds_.push_back(id.index);
   --live_;
 }
 
 ShapeInfo ContactWorld::info(ShapeId id) const {
   assert(valid(id) && "ContactWorld::info needs a live shape id");
-  const Hot& h = hot_[id.index];
+  const Hot& h = hot_[slotOf(id)];
   return {h.kind, cold_[id.index].layer, (h.flags & kTrig) != 0, (h.flags & kEnabled) != 0,
           (h.flags & kBody) != 0, cold_[id.index].userId};
 }
 
 void ContactWorld::setPlacement(ShapeId id, const Placement& p) {
   if (!valid(id)) return;
-  const uint32_t i = id.index;
+  const uint32_t i = slotOf(id);
   Hot& h = hot_[i];
-  Slot& s = slots_[i];
+  Geom& g = geom_[i];
   const bool kindChanged = h.kind != p.kind;
-  Aabb t;
   if (p.kind == ShapeKind::Sphere && !kindChanged) {
     // The common move, kept short.
     const float r = std::fabs(p.radius);
-    s.geom.c = h.c = p.centre;
-    s.geom.r = h.r = r;
-    t = {p.centre - Vec3{r, r, r}, p.centre + Vec3{r, r, r}};
+    g.c = h.c = p.centre;
+    g.r = h.r = r;
   } else {
     place(i, p);
-    t = bounds(p.kind, s.geom);
   }
-  uint8_t bits = kDirty;
-  const uint8_t flags = h.flags;
-  if (flags & kEnabled) {
-    if (kindChanged || !(flags & kInGrid)) {
-      bits |= kNeedsGrid;
-    } else {
-      // Re-bin when the shape leaves its fat bounds, or when they have become far too loose.
-      const Aabb& f = s.fat;
-      if (!f.contains(t)) {
-        bits |= kNeedsGrid;
-      } else {
-        const Vec3 fe = f.hi - f.lo, te = t.hi - t.lo;
-        const float slack = std::max(std::max(fe.x - te.x, fe.y - te.y), fe.z - te.z);
-        const float ext = std::max(std::max(te.x, te.y), te.z);
-        if (slack > 4.0f * std::clamp(ext * cfg_.marginFraction, cfg_.minMargin, cfg_.maxMargin) + 1e-4f)
-          bits |= kNeedsGrid;
-      }
-    }
+  // Whether it left its fat bounds is looked at in the step (or before a query), slot by slot.
+  h.marks &= static_cast<uint8_t>(~kFatChecked);
+  mark(i, kindChanged && (h.flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
+}
+
+// Re-bin a moved shape when it has left its fat bounds, or when they have become far too loose.
+void ContactWorld::checkFat(uint32_t i) {
+  Hot& h = hot_[i];
+  h.marks |= kFatChecked;
+  if (!(h.flags & kInGrid)) {
+    h.marks |= kNeedsGrid;
+    return;
   }
-  mark(i, bits);
+  const Aabb t = h.kind == ShapeKind::Sphere ? Aabb{h.c - Vec3{h.r, h.r, h.r}, h.c + Vec3{h.r, h.r, h.r}}
+                                             : bounds(h.kind, geom_[i]);
+  const Aabb& f = fat_[i];
+  if (!f.contains(t)) {
+    h.marks |= kNeedsGrid;
+    return;
+  }
+  const Vec3 fe = f.hi - f.lo, te = t.hi - t.lo;
+  const float slack = std::max(std::max(fe.x - te.x, fe.y - te.y), fe.z - te.z);
+  const float ext = std::max(std::max(te.x, te.y), te.z);
+  if (slack > 4.0f * std::clamp(ext * cfg_.marginFraction, cfg_.minMargin, cfg_.maxMargin) + 1e-4f)
+    h.marks |= kNeedsGrid;
 }
 
 void ContactWorld::setEnabled(ShapeId id, bool on) {
   if (!valid(id)) return;
-  const uint32_t i = id.index;
+  const uint32_t i = slotOf(id);
   if (((hot_[i].flags & kEnabled) != 0) == on) return;
   setFlag(i, kEnabled, on);
   if (on) {
@@ -146,9 +171,11 @@ void ContactWorld::setEnabled(ShapeId id, bool on) {
 }
 
 void ContactWorld::setTrigger(ShapeId id, bool on) {
-  if (!valid(id) || ((hot_[id.index].flags & kTrig) != 0) == on) return;
-  setFlag(id.index, kTrig, on);
-  mark(id.index, kDirty);
+  if (!valid(id)) return;
+  const uint32_t i = slotOf(id);
+  if (((hot_[i].flags & kTrig) != 0) == on) return;
+  setFlag(i, kTrig, on);
+  mark(i, kDirty);
 }
 
 void ContactWorld::setLayer(ShapeId id, uint8_t layer) {
@@ -156,11 +183,13 @@ void ContactWorld::setLayer(ShapeId id, uint8_t layer) {
 }
 
 void ContactWorld::setHasBody(ShapeId id, bool on) {
-  if (!valid(id) || ((hot_[id.index].flags & kBody) != 0) == on) return;
-  setFlag(id.index, kBody, on);
+  if (!valid(id)) return;
+  const uint32_t i = slotOf(id);
+  if (((hot_[i].flags & kBody) != 0) == on) return;
+  setFlag(i, kBody, on);
   bodiedStale_ = true;
   // Pairs with bodiless shapes were never cached: gaining a body has to look for them.
-  mark(id.index, on && (hot_[id.index].flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
+  mark(i, on && (hot_[i].flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
 }
 
 void ContactWorld::setUserId(ShapeId id, uint64_t user) {
@@ -168,14 +197,43 @@ void ContactWorld::setUserId(ShapeId id, uint64_t user) {
 }
 
 void ContactWorld::rebin(uint32_t i) {
-  Slot& s = slots_[i];
-  const Aabb t = bounds(hot_[i].kind, s.geom);
+  const Aabb t = bounds(hot_[i].kind, geom_[i]);
   const float ext = std::max({t.hi.x - t.lo.x, t.hi.y - t.lo.y, t.hi.z - t.lo.z});
   const float m = std::clamp(ext * cfg_.marginFraction, cfg_.minMargin, cfg_.maxMargin);
-  s.fat = t.grown(m);
-  grid_.insert(i, s.fat, hot_[i].kind == ShapeKind::Box2D);
+  Aabb& fat = fat_[i] = t.grown(m);
+  grid_.insert(i, fat, hot_[i].kind == ShapeKind::Box2D);
   hot_[i].flags |= kInGrid;
   hot_[i].marks |= kRebinned;
+  noteHome(i);
+}
+
+// Morton code of the order cell, 21 bits an axis. Cells are centred on multiples of their size,
+// as the grid's are: shapes about a ground plane at 0 share a layer of cells.
+uint64_t ContactWorld::orderKey(Vec3 c) const {
+  auto cell = [&](float v) {
+    const float q = std::floor(v * invOrderCell_ + 0.5f) + float(1 << 20);
+    // Also catches NaN.
+    const uint64_t u = q > 0 ? (q < float((1 << 21) - 1) ? static_cast<uint64_t>(q) : (1u << 21) - 1) : 0;
+    uint64_t x = u & 0x1fffff;
+    x = (x | x << 32) & 0x1f00000000ffffull;
+    x = (x | x << 16) & 0x1f0000ff0000ffull;
+    x = (x | x << 8) & 0x100f00f00f00f00full;
+    x = (x | x << 4) & 0x10c30c30c30c30c3ull;
+    x = (x | x << 2) & 0x1249249249249249ull;
+    return x;
+  };
+  return cell(c.x) | cell(c.y) << 1 | cell(c.z) << 2;
+}
+
+void ContactWorld::noteHome(uint32_t i) {
+  Hot& h = hot_[i];
+  const bool away = digest(orderKey(h.c)) != h.home;
+  if (away == ((h.flags & kAway) != 0)) return;
+  setFlag(i, kAway, away);
+  if (away)
+    ++away_;
+  else
+    --away_;
 }
 
 void ContactWorld::unbin(uint32_t i) {
@@ -186,9 +244,14 @@ void ContactWorld::unbin(uint32_t i) {
 void ContactWorld::syncGrid() {
   forEachMarked([&](uint32_t i) {
     Hot& h = hot_[i];
+    if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) {
+      h.marks &= static_cast<uint8_t>(~kNeedsGrid);
+      return;
+    }
+    if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
     if (!(h.marks & kNeedsGrid)) return;
     h.marks &= static_cast<uint8_t>(~kNeedsGrid);
-    if ((h.flags & (kLive | kEnabled)) == (kLive | kEnabled)) rebin(i);
+    rebin(i);
   });
 }
 
@@ -268,7 +331,7 @@ void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
 void ContactWorld::dropEdges(uint32_t i) {
   while (spans_[i].size > 0) {
     const Edge& last = edgesOf(i)[spans_[i].size - 1];
-    if (last.state & kTouching) ended_.push_back(pairKey(i, last.other));
+    if (last.state & kTouching) ended_.push_back(pairKey(idOf_[i], idOf_[last.other]));
     removeEdge(i, spans_[i].size - 1);
   }
 }
@@ -286,8 +349,9 @@ bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
 void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) {
   const bool was = from & kTouching, now = to & kTouching;
   if (was == now && (!now || ((from ^ to) & kTriggerPair) == 0)) return;
-  if (a > b) std::swap(a, b);
-  changes_.push_back({pairKey(a, b), hot_[a].gen, hot_[b].gen, from, to});
+  uint32_t ia = idOf_[a], ib = idOf_[b];
+  if (ia > ib) std::swap(ia, ib);
+  changes_.push_back({pairKey(ia, ib), ids_[ia].gen, ids_[ib].gen, from, to});
 }
 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
@@ -313,7 +377,7 @@ void ContactWorld::retest(uint32_t i) {
     const float rr = hi.r + ho.r;
     bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
     if (((static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0) & t)
-      t = overlap(hi.kind, slots_[i].geom, ho.kind, slots_[e.other].geom);
+      t = overlap(hi.kind, geom_[i], ho.kind, geom_[e.other]);
     const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0));
     if (__builtin_expect(to != e.state, 0)) {
       noteChange(i, e.other, e.state, to);
@@ -326,10 +390,10 @@ void ContactWorld::retest(uint32_t i) {
 // After re-binning i: drops the edges whose fat bounds parted (never touching ones: fat bounds
 // hold the shapes), then adds the new neighbours.
 void ContactWorld::findNeighbours(uint32_t i) {
-  const Aabb& fi = slots_[i].fat;
+  const Aabb& fi = fat_[i];
   for (uint32_t p = spans_[i].size; p-- > 0;) {
     const Edge& e = edgesOf(i)[p];
-    if (!(e.state & kTouching) && !fi.overlaps(slots_[e.other].fat)) removeEdge(i, p);
+    if (!(e.state & kTouching) && !fi.overlaps(fat_[e.other])) removeEdge(i, p);
   }
   auto found = [&](uint32_t o) {
     if (o == i || !eligible(i, o) || adjacent(i, o)) return;
@@ -341,7 +405,7 @@ void ContactWorld::findNeighbours(uint32_t i) {
     if (bodiedStale_) rebuildBodied();
     if (bodied_.size() <= kBodiedScan) {
       for (uint32_t o : bodied_)
-        if ((hot_[o].flags & kInGrid) && fi.overlaps(slots_[o].fat)) found(o);
+        if ((hot_[o].flags & kInGrid) && fi.overlaps(fat_[o])) found(o);
       return;
     }
   }
@@ -416,12 +480,13 @@ void ContactWorld::mergeEvents() {
 void ContactWorld::step() {
   changes_.clear();
   // 1. Re-bin what left its fat bounds, and test again the edges of everything that changed.
-  //    The tests are bound by memory latency: the neighbour lists two shapes ahead and the
-  //    neighbours of the next shape are fetched early.
+  //    The slots are in the order of their places, so the neighbours read here are mostly in the
+  //    cache already; only the neighbour lists a few shapes ahead are fetched early.
   dirty_.clear();
   forEachMarked([&](uint32_t i) {
     Hot& h = hot_[i];
     if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) return;
+    if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
     if (h.marks & kNeedsGrid) {
       h.marks &= static_cast<uint8_t>(~kNeedsGrid);
       rebin(i);
@@ -429,13 +494,26 @@ void ContactWorld::step() {
     if ((h.marks & kDirty) && spans_[i].size > 0) dirty_.push_back(i);
   });
   const size_t nd = dirty_.size();
-  for (size_t k = 0; k < nd; ++k) {
-    if (k + 2 < nd) __builtin_prefetch(edgesOf(dirty_[k + 2]));
-    if (k + 1 < nd) {
-      const Edge* next = edgesOf(dirty_[k + 1]);
-      for (uint32_t p = 0, m = spans_[dirty_[k + 1]].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
+  if (hot_.size() < kPrefetchFrom) {
+    for (size_t k = 0; k < nd; ++k) {
+      if (k + 4 < nd) __builtin_prefetch(edgesOf(dirty_[k + 4]));
+      retest(dirty_[k]);
     }
-    retest(dirty_[k]);
+  } else {
+    // Past the cache the neighbours of the next shape are fetched early too.
+    for (size_t k = 0; k < nd; ++k) {
+      if (k + kEdgesAhead < nd) {
+        const Edge* e = edgesOf(dirty_[k + kEdgesAhead]);
+        __builtin_prefetch(e);
+        __builtin_prefetch(e + 5);
+      }
+      if (k + kHotAhead < nd) {
+        const uint32_t j = dirty_[k + kHotAhead];
+        const Edge* next = edgesOf(j);
+        for (uint32_t p = 0, m = spans_[j].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
+      }
+      retest(dirty_[k]);
+    }
   }
   // 2. New neighbours of the re-binned shapes (all of them are in the grid by now).
   forEachMarked([&](uint32_t i) {
@@ -447,22 +525,85 @@ void ContactWorld::step() {
   forEachMarked([&](uint32_t i) { hot_[i].marks = 0; });
   for (uint32_t w : markedWords_) marked_[w] = 0;
   markedWords_.clear();
+  // 4. Order the slots again once an eighth of the shapes have left their cells (a few dozen at
+  //    least: a small world stays cheap to scan in any order).
+  if (away_ >= kReorderMin && away_ * 8 >= live_) reorder();
+}
+
+template <class T>
+static void permuteInto(std::vector<T>& v, std::vector<T>& scratch, const std::vector<std::pair<uint64_t, uint32_t>>& order) {
+  if (scratch.capacity() < v.capacity()) scratch.reserve(v.capacity());
+  scratch.resize(v.size());
+  for (size_t k = 0; k < order.size(); ++k) scratch[k] = v[order[k].second];
+  v.swap(scratch);
+}
+
+void ContactWorld::reorder() {
+  const uint32_t n = static_cast<uint32_t>(hot_.size());
+  if (orderScratch_.capacity() < hot_.capacity()) orderScratch_.reserve(hot_.capacity());
+  if (newOf_.capacity() < hot_.capacity()) newOf_.reserve(hot_.capacity());
+  orderScratch_.clear();
+  // Free slots go last; the slot number breaks ties, so the order depends on nothing else.
+  for (uint32_t i = 0; i < n; ++i)
+    orderScratch_.push_back({(hot_[i].flags & kLive) ? orderKey(hot_[i].c) : ~0ull, i});
+  std::sort(orderScratch_.begin(), orderScratch_.end());
+  newOf_.resize(n);
+  for (uint32_t k = 0; k < n; ++k) newOf_[orderScratch_[k].second] = k;
+  permuteInto(hot_, hotScratch_, orderScratch_);
+  permuteInto(geom_, geomScratch_, orderScratch_);
+  permuteInto(fat_, fatScratch_, orderScratch_);
+  permuteInto(idOf_, idScratch_, orderScratch_);
+  permuteInto(spans_, spanScratch_, orderScratch_);
+  // The neighbour lists, laid out again in slot order with their room kept (the free spans go).
+  if (arenaScratch_.capacity() < arena_.capacity()) arenaScratch_.reserve(arena_.capacity());
+  arenaScratch_.clear();
+  for (EdgeSpan& sp : spans_) {
+    const uint32_t off = static_cast<uint32_t>(arenaScratch_.size());
+    arenaScratch_.resize(off + (kEdgeReserve << sp.cls));
+    for (uint32_t k = 0; k < sp.size; ++k) {
+      const Edge& e = arena_[sp.off + k];
+      arenaScratch_[off + k] = {newOf_[e.other], e.back, e.state};
+    }
+    sp.off = off;
+  }
+  arena_.swap(arenaScratch_);
+  std::fill(std::begin(freeSpan_), std::end(freeSpan_), kNoSpan);
+  grid_.renumber(newOf_);
+  free_.clear();
+  for (uint32_t k = n; k-- > 0;) {
+    if (idOf_[k] == kNoId) {
+      free_.push_back(k);
+      continue;
+    }
+    ids_[idOf_[k]].slot = k;
+    Hot& h = hot_[k];
+    h.home = digest(orderScratch_[k].first);
+    h.flags &= static_cast<uint8_t>(~kAway);
+  }
+  away_ = 0;
+  bodiedStale_ = true;
+  ++reorders_;
 }
 
 void ContactWorld::bruteForcePairs(std::vector<uint64_t>& keysOut, std::vector<bool>& triggerOut) const {
-  keysOut.clear();
-  triggerOut.clear();
+  std::vector<std::pair<uint64_t, bool>> found;
   const uint32_t n = static_cast<uint32_t>(hot_.size());
   auto on = [&](uint32_t i) { return (hot_[i].flags & (kLive | kEnabled)) == (kLive | kEnabled); };
   for (uint32_t a = 0; a < n; ++a) {
     if (!on(a)) continue;
     for (uint32_t b = a + 1; b < n; ++b) {
       if (!on(b)) continue;
-      if (eligible(a, b) && overlap(hot_[a].kind, slots_[a].geom, hot_[b].kind, slots_[b].geom)) {
-        keysOut.push_back(pairKey(a, b));
-        triggerOut.push_back(((hot_[a].flags | hot_[b].flags) & kTrig) != 0);
-      }
+      if (eligible(a, b) && overlap(hot_[a].kind, geom_[a], hot_[b].kind, geom_[b]))
+        found.push_back({pairKey(idOf_[a], idOf_[b]), ((hot_[a].flags | hot_[b].flags) & kTrig) != 0});
     }
+  }
+  // By pair key of the ids, as the events come.
+  std::sort(found.begin(), found.end());
+  keysOut.clear();
+  triggerOut.clear();
+  for (const auto& [key, trig] : found) {
+    keysOut.push_back(key);
+    triggerOut.push_back(trig);
   }
 }
 
@@ -478,11 +619,11 @@ bool ContactWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     ShapeKind k = hot_[i].kind;
     float t;
     Vec3 n;
-    if (!rayShape(k, slots_[i].geom, origin, d, bestT, t, n)) return;
-    if (found && (t > bestT || (t == bestT && i > hit.shape.index))) return;
+    if (!rayShape(k, geom_[i], origin, d, bestT, t, n)) return;
+    if (found && (t > bestT || (t == bestT && idOf_[i] > hit.shape.index))) return;
     bestT = t;
     found = true;
-    hit = {origin + d * t, n, t, {i, hot_[i].gen}};
+    hit = {origin + d * t, n, t, idAt(i)};
   });
   return found;
 }
@@ -500,11 +641,11 @@ bool ContactWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
     ShapeKind k = hot_[i].kind;
     float t;
     Vec3 p, n;
-    if (!sweepSphere(k, slots_[i].geom, origin, radius, d, bestT, t, p, n)) return;
-    if (found && (t > bestT || (t == bestT && i > hit.shape.index))) return;
+    if (!sweepSphere(k, geom_[i], origin, radius, d, bestT, t, p, n)) return;
+    if (found && (t > bestT || (t == bestT && idOf_[i] > hit.shape.index))) return;
     bestT = t;
     found = true;
-    hit = {p, n, t, {i, hot_[i].gen}};
+    hit = {p, n, t, idAt(i)};
   });
   return found;
 }
@@ -516,7 +657,7 @@ size_t ContactWorld::overlapShape(ShapeKind kind, const Geom& g, uint32_t layerM
   Aabb box = bounds(kind, g);
   grid_.query(box, false, [&](uint32_t i) {
     if (!queryable(i, layerMask, ignoreTriggers)) return;
-    if (overlap(hot_[i].kind, slots_[i].geom, kind, g)) out.push_back({i, hot_[i].gen});
+    if (overlap(hot_[i].kind, geom_[i], kind, g)) out.push_back(idAt(i));
   });
   std::sort(out.begin(), out.end(), [](ShapeId x, ShapeId y) { return x.index < y.index; });
   return out.size();

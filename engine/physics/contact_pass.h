@@ -13,6 +13,13 @@
 // Rules: a pair counts only if at least one side has a body; a trigger on either side makes it a
 // trigger contact; flat boxes meet only flat boxes. A shape disabled or removed drops its
 // contacts without an exit. Nothing allocates per step once the scene has settled.
+//
+// Layout. A shape's id names it for good; inside, its data sits in a slot of dense arrays, and
+// the slots are kept in the order of their places (a Morton curve over coarse cells), so shapes
+// near each other in space are near each other in memory and a step reads its neighbours from
+// the cache. When enough shapes have left the cell they were sorted by, the slots, the neighbour
+// lists and the grid are renumbered in a new order (the scratch for it is kept, so this too
+// allocates only while the world grows).
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -75,7 +82,7 @@ class ContactWorld {
   // Drops the shape and its contacts (no exit events). A stale id is ignored.
   void remove(ShapeId id);
   [[nodiscard]] bool valid(ShapeId id) const {
-    return id.index < hot_.size() && hot_[id.index].gen == id.gen && (hot_[id.index].flags & kLive);
+    return id.index < ids_.size() && ids_[id.index].gen == id.gen && ids_[id.index].slot != kNoSlot;
   }
   // Stale ids are ignored by the setters below.
   void setPlacement(ShapeId id, const Placement& p);
@@ -87,7 +94,7 @@ class ContactWorld {
 
   // These need a valid id.
   [[nodiscard]] ShapeInfo info(ShapeId id) const;
-  [[nodiscard]] const Geom& geom(ShapeId id) const { return slots_[id.index].geom; }
+  [[nodiscard]] const Geom& geom(ShapeId id) const { return geom_[ids_[id.index].slot]; }
   [[nodiscard]] uint64_t userId(ShapeId id) const { return cold_[id.index].userId; }
   [[nodiscard]] size_t shapeCount() const { return live_; }
 
@@ -97,6 +104,8 @@ class ContactWorld {
     return {events_[cur_].data(), eventCount_[cur_]};
   }
   [[nodiscard]] size_t cachedPairs() const { return edgeCount_; }
+  // Times the slots were put in order again (for tests and benchmarks).
+  [[nodiscard]] size_t reorders() const { return reorders_; }
 
   // Queries see the placements as last set, stepped or not. Disabled shapes and flat boxes are not
   // seen. A ray (or sphere) that starts inside a shape does not hit that shape.
@@ -123,30 +132,32 @@ class ContactWorld {
 
  private:
   // What the step reads for every neighbour it tests, in 32 bytes: the bounding ball (exact for
-  // spheres), the generation, kind, flags and this step's marks.
+  // spheres), kind, flags, this step's marks and the cell the slot was ordered by.
   struct alignas(32) Hot {
     Vec3 c;
     float r = 0;
-    uint32_t gen = 1;
     ShapeKind kind = ShapeKind::Sphere;
     uint8_t flags = 0;
     uint8_t marks = 0;
+    uint32_t home = 0;  // a digest of the order key when the slots were last ordered
   };
-  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16, kInGrid = 32 };
+  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16, kInGrid = 32, kAway = 64 };
+  static constexpr uint32_t kNoSlot = ~0u;
+  static constexpr uint32_t kNoId = ~0u;
+  // An id's slot (kNoSlot once removed) and its generation.
+  struct IdEntry {
+    uint32_t slot = kNoSlot;
+    uint32_t gen = 1;
+  };
   // Marks, cleared at the end of each step.
   enum : uint8_t {
     kDirty = 1,      // placement or flags changed: test its edges again
     kNeedsGrid = 2,  // has to be (re)inserted into the grid
     kRebinned = 4,   // was (re)inserted this step: look for new neighbours, drop parted ones
+    kFatChecked = 8,  // its placement since the last move was held against its fat bounds
   };
   // Edge states.
   enum : uint8_t { kTouching = 1, kTriggerPair = 2 };
-  // What a move writes and reads: the world form and the fat bounds it was binned with (a copy of
-  // the grid's).
-  struct alignas(64) Slot {
-    Geom geom;
-    Aabb fat;
-  };
   struct Cold {
     uint8_t layer = 0;
     uint64_t userId = 0;
@@ -164,6 +175,11 @@ class ContactWorld {
     uint8_t from, to;
   };
 
+  [[nodiscard]] uint32_t slotOf(ShapeId id) const { return ids_[id.index].slot; }
+  [[nodiscard]] ShapeId idAt(uint32_t slot) const {
+    const uint32_t id = idOf_[slot];
+    return {id, ids_[id].gen};
+  }
   void mark(uint32_t i, uint8_t bits) {
     hot_[i].marks |= bits;
     uint64_t& word = marked_[i >> 6];
@@ -190,6 +206,7 @@ class ContactWorld {
   }
   void place(uint32_t i, const Placement& p);
   void syncGrid();
+  void checkFat(uint32_t i);
   void rebin(uint32_t i);
   void unbin(uint32_t i);
   [[nodiscard]] bool eligible(uint32_t a, uint32_t b) const {
@@ -202,7 +219,7 @@ class ContactWorld {
     float r = x.r + y.r;
     if ((x.c - y.c).sqrMagnitude() > r * r) return false;
     if (x.kind == ShapeKind::Sphere && y.kind == ShapeKind::Sphere) return true;
-    return overlap(x.kind, slots_[a].geom, y.kind, slots_[b].geom);
+    return overlap(x.kind, geom_[a], y.kind, geom_[b]);
   }
   [[nodiscard]] uint8_t stateOf(uint32_t a, uint32_t b) const {
     const bool t = eligible(a, b) && touching(a, b);
@@ -231,19 +248,44 @@ class ContactWorld {
   void mergeEvents();
 
   [[nodiscard]] bool queryable(uint32_t i, uint32_t layerMask, bool ignoreTriggers) const {
-    return (layerMask >> cold_[i].layer & 1u) && !(ignoreTriggers && (hot_[i].flags & kTrig));
+    return (layerMask >> cold_[idOf_[i]].layer & 1u) && !(ignoreTriggers && (hot_[i].flags & kTrig));
   }
+  // Where a slot belongs in the order, and the digest of it kept in Hot::home.
+  [[nodiscard]] uint64_t orderKey(Vec3 c) const;
+  static uint32_t digest(uint64_t key) { return static_cast<uint32_t>(key ^ (key >> 32)); }
+  void noteHome(uint32_t i);
+  void reorder();
 
   Config cfg_;
+  float invOrderCell_ = 1;
+  // By slot: what the step reads, the world form and the fat bounds the shape was binned with
+  // (a copy of the grid's), and which id sits there (kNoId when free).
   std::vector<Hot> hot_;
-  std::vector<Slot> slots_;
+  std::vector<Geom> geom_;
+  std::vector<Aabb> fat_;
+  std::vector<uint32_t> idOf_;
+  // By id.
+  std::vector<IdEntry> ids_;
   std::vector<Cold> cold_;
+  std::vector<uint32_t> freeIds_;
   std::vector<uint64_t> marked_;  // bit per slot with marks
   std::vector<uint32_t> markedWords_;  // the words of marked_ that are not zero
   bool wordsSorted_ = true;
   std::vector<uint32_t> dirty_;   // this step's changed shapes with neighbours
-  std::vector<uint32_t> free_;
+  std::vector<uint32_t> free_;    // free slots
   size_t live_ = 0;
+  size_t away_ = 0;  // live slots whose shape has left the cell it was ordered by (kAway)
+  static constexpr size_t kReorderMin = 32;
+  static constexpr size_t kPrefetchFrom = 32768;  // slots: about where Hot outgrows a core's cache
+  static constexpr size_t kEdgesAhead = 8, kHotAhead = 3;
+  size_t reorders_ = 0;
+  // Scratch of the renumbering, kept with the room of the arrays it replaces.
+  std::vector<std::pair<uint64_t, uint32_t>> orderScratch_;
+  std::vector<uint32_t> newOf_;
+  std::vector<Hot> hotScratch_;
+  std::vector<Geom> geomScratch_;
+  std::vector<Aabb> fatScratch_;
+  std::vector<uint32_t> idScratch_;
   HashGrid grid_;
 
   struct EdgeSpan {
@@ -254,7 +296,9 @@ class ContactWorld {
   static constexpr int kEdgeClasses = 24;    // capacities kEdgeReserve << 0 .. 23
   static constexpr uint32_t kNoSpan = ~0u;
   std::vector<EdgeSpan> spans_;
+  std::vector<EdgeSpan> spanScratch_;
   std::vector<Edge> arena_;
+  std::vector<Edge> arenaScratch_;
   uint32_t freeSpan_[kEdgeClasses] = {kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
                                       kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,
                                       kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan};

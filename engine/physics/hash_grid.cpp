@@ -171,6 +171,28 @@ void HashGrid::erase(uint32_t id) {
   e.level = -1;
 }
 
+void HashGrid::renumber(const std::vector<uint32_t>& newOf) {
+  const size_t n = std::max(newOf.size(), entries_.size());
+  if (entryScratch_.capacity() < n) entryScratch_.reserve(std::max(n, entries_.capacity()));
+  entryScratch_.assign(n, Entry{});
+  for (size_t id = 0; id < entries_.size(); ++id)
+    if (entries_[id].level >= 0) entryScratch_[newOf[id]] = entries_[id];
+  entries_.swap(entryScratch_);
+  if (stamp_.size() < n) stamp_.resize(n);
+  std::fill(stamp_.begin(), stamp_.end(), 0u);
+  stampNow_ = 0;
+  for (const Bucket& b : table_) {
+    if (b.key == kEmpty) continue;
+    for (uint32_t blk = b.head; blk != kNoBlock; blk = blocks_[blk].next) {
+      Block& block = blocks_[blk];
+      for (uint32_t k = 0; k < block.count; ++k) block.items[k].id = newOf[block.items[k].id];
+    }
+  }
+  for (auto& plane : levels_)
+    for (auto& lv : plane)
+      for (uint32_t& id : lv.ids) id = newOf[id];
+}
+
 void HashGrid::refreshBounds(Level& lv) {
   constexpr float inf = std::numeric_limits<float>::infinity();
   Aabb b{{inf, inf, inf}, {-inf, -inf, -inf}};

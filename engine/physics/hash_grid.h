@@ -31,6 +31,9 @@ class HashGrid {
   void insert(uint32_t id, const Aabb& fat, bool flat);
   void erase(uint32_t id);
   void clear();
+  // Every id becomes newOf[id] (a permutation of the ids below newOf.size()). Allocates only
+  // while the ids grow.
+  void renumber(const std::vector<uint32_t>& newOf);
   [[nodiscard]] bool contains(uint32_t id) const { return id < entries_.size() && entries_[id].level >= 0; }
   [[nodiscard]] const Aabb& fat(uint32_t id) const { return entries_[id].fat; }
 
@@ -126,6 +129,7 @@ class HashGrid {
   float baseCell_;
   std::array<float, kLevels> cell_{}, invCell_{};
   std::vector<Entry> entries_;
+  std::vector<Entry> entryScratch_;
   struct Bucket {
     uint64_t key = kEmpty;
     uint32_t head = kNoBlock;

@@ -147,10 +147,16 @@ void PhysicsSystem::syncChangedTransforms() {
     Transform* t = changed[k].get();
     if (!t) continue;
     t->clearQueued();
+    // Each registered collider watches its own object's transform once: the walk over the
+    // components stops when all of them are found.
+    uint32_t left = t->watcherCount();
     for (const auto& comp : t->gameObject().components()) {
+      if (left == 0) break;
       if (comp->serviceKind() != ColliderBase::kKind3D && comp->serviceKind() != ColliderBase::kKindFlat) continue;
       auto* c = static_cast<ColliderBase*>(comp.get());
-      if (c->slot_ >= 0) syncEntry(colliders_[static_cast<size_t>(c->slot_)]);
+      if (c->slot_ < 0) continue;
+      syncEntry(colliders_[static_cast<size_t>(c->slot_)]);
+      --left;
     }
   }
   changed.clear();
@@ -292,8 +298,14 @@ void PhysicsSystem::physicsStep() {
 
 // ---------------------------------------------------------------- contact hooks
 
+bool PhysicsSystem::receivesStay(const ColliderBase& c, const Rigidbody* body) {
+  const GameObject& own = c.gameObject();
+  return own.receivesContactStay() || (body && &body->gameObject() != &own && body->gameObject().receivesContactStay());
+}
+
 void PhysicsSystem::callHooks(GameObject& go, ContactPhase phase, bool flat, bool trigger, ColliderBase& other,
                               const Collision* collision) {
+  if (phase == ContactPhase::Stay && !go.receivesContactStay()) return;
   // A snapshot: hooks may add or destroy components. Nested use stacks on the same buffer.
   const size_t start = receivers_.size();
   for (const auto& c : go.components()) receivers_.emplace_back(c.get());
@@ -335,12 +347,16 @@ void PhysicsSystem::deliver() {
   for (const ContactEvent& e : events) {
     ColliderBase* ca = colliderOf(e.a);
     ColliderBase* cb = colliderOf(e.b);
-    // A collider switched off by an earlier hook of this step gets nothing more.
-    if (!ca || !cb || !ca->isActiveAndEnabled() || !cb->isActiveAndEnabled()) continue;
-    const bool flat = ca->serviceKind() == ColliderBase::kKindFlat;
+    if (!ca || !cb) continue;
     // The nearest bodies as of this step's sync (the registry entries keep them).
     Rigidbody* ba = ca->slot_ >= 0 ? colliders_[static_cast<size_t>(ca->slot_)].body.get() : nullptr;
     Rigidbody* bb = cb->slot_ >= 0 ? colliders_[static_cast<size_t>(cb->slot_)].body.get() : nullptr;
+    // Most contacts stay touching step after step; where no component on either side has a stay
+    // hook there is nothing to deliver.
+    if (e.phase == ContactPhase::Stay && !receivesStay(*ca, ba) && !receivesStay(*cb, bb)) continue;
+    // A collider switched off by an earlier hook of this step gets nothing more.
+    if (!ca->isActiveAndEnabled() || !cb->isActiveAndEnabled()) continue;
+    const bool flat = ca->serviceKind() == ColliderBase::kKindFlat;
     Collision forA, forB;
     if (!flat && !e.trigger) {
       const ShapeKind ka = world_.info(e.a).kind, kb = world_.info(e.b).kind;

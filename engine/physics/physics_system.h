@@ -65,6 +65,7 @@ class PhysicsSystem final : public System {
   void rebuildBodyIndex();
   void callHooks(GameObject& go, ContactPhase phase, bool flat, bool trigger, ColliderBase& other,
                  const Collision* collision);
+  static bool receivesStay(const ColliderBase& c, const Rigidbody* body);
 
   ContactWorld world_;
   std::vector<ColliderEntry> colliders_;

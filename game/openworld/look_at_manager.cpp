@@ -20,8 +20,46 @@ void collect(const eng::GameObject& root, Out& out) {
 }
 }  // namespace
 
+void FacingMarker::onEnable() {
+  shown_ = true;
+  if (LookAtManager* m = manager_.get()) m->addShown(*this);
+}
+
+void FacingMarker::onDisable() {
+  shown_ = false;
+  if (LookAtManager* m = manager_.get()) m->removeShown(*this);
+}
+
+void LookAtManager::adopt(FacingMarker& m) {
+  if (LookAtManager* before = m.manager_.get(); before && before != this) before->removeShown(m);
+  m.manager_ = this;
+  if (m.shown_) addShown(m);
+}
+
+void LookAtManager::addShown(FacingMarker& m) {
+  if (m.slot_ >= 0) return;
+  m.slot_ = static_cast<int>(shown_.size());
+  shown_.emplace_back(&m);
+}
+
+void LookAtManager::removeShown(FacingMarker& m) {
+  if (m.slot_ < 0) return;
+  const auto at = static_cast<size_t>(m.slot_);
+  if (at + 1 < shown_.size()) {
+    shown_[at] = shown_.back();
+    if (FacingMarker* moved = shown_[at].get()) moved->slot_ = static_cast<int>(at);
+  }
+  shown_.pop_back();
+  m.slot_ = -1;
+}
+
 void LookAtManager::awake() {
   collect<LookAtCamera>(gameObject(), filler);
+  collect<CanvasLook>(gameObject(), canvas);
+  // Room for every gathered marker shown at once: showing a bar never grows the list in play.
+  shown_.reserve(filler.size() + canvas.size());
+  for (const auto& f : filler) adopt(*f.get());
+  for (const auto& c : canvas) adopt(*c.get());
   collect<AiMovement>(gameObject(), aiMovements);
   // Indicators wired in the editor stay as they are.
   if (!hud.empty()) return;
@@ -39,8 +77,8 @@ void LookAtManager::start() {
 void LookAtManager::update() {
   if (eng::Camera* cam = eng::Camera::main()) {
     const eng::Vec3 eye = cam->transform().position();
-    for (const auto& f : filler)
-      if (LookAtCamera* m = f.get(); m && m->gameObject().activeInHierarchy()) m->transform().lookAt(eye);
+    for (const auto& r : shown_)
+      if (FacingMarker* m = r.get()) m->transform().lookAt(eye);
   }
   for (const auto& r : aiMovements) {
     AiMovement* a = r.get();

@@ -1,6 +1,7 @@
 #pragma once
 // The open-world area's manager (on the area's root): exactly one target arrow shown, the next
-// insect to catch by the saved "CurrentHudIndex"; bars turned to the camera; one random-walk
+// insect to catch by the saved "CurrentHudIndex"; bars and labels turned to the camera (only the
+// shown ones are visited: the markers report their showing and hiding); one random-walk
 // step for every free wandering insect each frame; and the player's catch radius applied to
 // every detection sphere.
 #include <vector>
@@ -11,13 +12,16 @@
 namespace game {
 
 class AiMovement;
+class FacingMarker;
 class LookAtCamera;
+class CanvasLook;
 
 class LookAtManager : public eng::Behaviour {
  public:
   ENG_COMPONENT(LookAtManager)
 
   std::vector<eng::Ref<LookAtCamera>> filler;
+  std::vector<eng::Ref<CanvasLook>> canvas;
   // Target indicators in order: indicator k points at the k-th insect to catch.
   std::vector<eng::Ref<eng::GameObject>> hud;
   // Index of the indicator shown; the saved value replaces it when present.
@@ -40,7 +44,14 @@ class LookAtManager : public eng::Behaviour {
   void HideArrow(int index);
 
  private:
+  friend class FacingMarker;
+  void adopt(FacingMarker& m);
+  void addShown(FacingMarker& m);
+  void removeShown(FacingMarker& m);
+
   std::vector<eng::SphereCollider*> scratch_;
+  // The gathered markers whose objects are active now, in no particular order.
+  std::vector<eng::Ref<FacingMarker>> shown_;
 };
 
 }  // namespace game

@@ -147,6 +147,7 @@ class OurSide {
     for (const auto& e : world_.events()) c += e.phase != ContactPhase::Exit;
     return c;
   }
+  const ContactWorld& world() const { return world_; }
   // The pairs in contact after this step are exactly the touching pairs found by testing all pairs.
   bool matchesAllPairs() const {
     std::vector<uint64_t> expected, got;
@@ -332,6 +333,10 @@ void runSteps(benchmark::State& state) {
     state.SkipWithError("the contact pass allocates in its steady steps");
   state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / steps);
   state.counters["touching/sphere"] = benchmark::Counter(2.0 * side.touchingPairs() / n);
+  if constexpr (std::is_same_v<Side, OurSide>) {
+    state.counters["reorders"] = benchmark::Counter(static_cast<double>(side.world().reorders()));
+    state.counters["cached/sphere"] = benchmark::Counter(2.0 * side.world().cachedPairs() / n);
+  }
   // Seconds per sphere per step (printed with an SI prefix: "n" is nanoseconds).
   state.counters["time/sphere"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                                                benchmark::Counter::kInvert);

@@ -316,6 +316,9 @@ TEST(ContactPass, BroadPhaseMatchesAllPairsOverManyRandomSteps) {
       std::vector<Ev> expected = model.step(w);
       ASSERT_EQ(eventsOf(w), expected) << "step " << step;
     }
+    // The teleports move shapes far from where their slots were ordered: the slots were
+    // renumbered along the way, and the ids and events never showed it.
+    EXPECT_GT(w.reorders(), 0u);
   }
 }
 

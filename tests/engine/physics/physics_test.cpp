@@ -42,6 +42,20 @@ class ContactLog : public Behaviour {
   }
 };
 
+// Hears only the start of a contact: it has no stay hook.
+class EnterLog : public Behaviour {
+ public:
+  ENG_COMPONENT(EnterLog)
+  std::vector<std::string>* journal = nullptr;
+  void onTriggerEnter(Collider& o) override { journal->push_back("enter " + o.gameObject().name()); }
+};
+
+// Adds a stay hook without a declaration of its own.
+class StayingEnterLog : public EnterLog {
+ public:
+  void onTriggerStay(Collider& o) override { journal->push_back("stay " + o.gameObject().name()); }
+};
+
 class PhysicsScene : public EngineTest {
  protected:
   // One frame of exactly one fixed step.
@@ -434,6 +448,30 @@ TEST_F(PhysicsScene, FlatBoxesTriggerTheFlatHooks) {
   slot->transform().setPosition({200, 100, 0});
   steps(1);
   EXPECT_EQ(take(), (Strings{"widget trigger-exit-2d slot", "slot trigger-exit-2d widget"}));
+}
+
+// Stay contacts are passed over where no component has a stay hook; one added or removed later
+// counts from the next step.
+TEST_F(PhysicsScene, StayHooksReachOnlyComponentsThatHaveThemAsTheyComeAndGo) {
+  GameObject* mover = GameObject::create("mover");
+  mover->transform().setPosition({-1.2f, 0, 0});
+  ball(mover, 0.5f);
+  body(mover, true);
+  mover->addComponent<EnterLog>()->journal = &journal;
+  GameObject* zone = object("zone", {0, 0, 0});
+  box(zone, {2, 2, 2}, true);
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"enter zone", "zone trigger-enter mover"}));
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"zone trigger-stay mover"}));
+  destroy(zone->getComponent<ContactLog>());
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"zone trigger-stay mover"})) << "it goes at the end of the frame";
+  steps(1);
+  EXPECT_TRUE(take().empty()) << "nothing on either side has a stay hook";
+  mover->addComponent<StayingEnterLog>()->journal = &journal;
+  steps(1);
+  EXPECT_EQ(take(), (Strings{"stay zone"})) << "a type without its own declaration is taken to have one";
 }
 
 }  // namespace

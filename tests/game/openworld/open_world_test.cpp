@@ -20,6 +20,7 @@
 #include "game/openworld/move_toward_player.h"
 #include "game/openworld/player_detection.h"
 #include "game/openworld/sperical_gravity.h"
+#include "game/openworld/target_indicator.h"
 
 namespace interact_test {
 namespace {
@@ -378,6 +379,40 @@ TEST_F(OpenWorldTest, RingScaleSetsEveryDetectionRadius) {
   area->GetColliders({0.86f, 0.86f, 0.86f});
   ASSERT_EQ(area->sphereColliders.size(), 1u);
   EXPECT_FLOAT_EQ(w.detection->getComponent<eng::SphereCollider>()->radius, 0.86f);
+}
+
+// The area's manager turns the shown bars and labels to the main camera each frame; hidden ones
+// keep their turn until they show again.
+TEST_F(OpenWorldTest, ShownBarsAndLabelsFaceTheCameraHiddenOnesWait) {
+  build(3, 5);
+  eng::GameObject& root = w.collectable->gameObject();
+  auto* label = eng::GameObject::create("LevelLabel", &root.transform());
+  label->transform().setLocalPosition({0, 2, 0});
+  label->addComponent<game::CanvasLook>();
+  eng::GameObject* bar = w.detection->characterHealthFillerBg.get();
+  ASSERT_FALSE(bar->activeSelf()) << "the bar waits hidden for a capture";
+  bar->addComponent<game::LookAtCamera>();
+  auto* area = root.addComponent<game::LookAtManager>();
+  ASSERT_EQ(area->canvas.size(), 1u);
+  ASSERT_EQ(area->filler.size(), 1u);
+  auto facing = [&](const eng::GameObject& g) {
+    const eng::Vec3 to = (camera->transform().position() - g.transform().position()).normalized();
+    return eng::Vec3::dot(g.transform().forward(), to);
+  };
+  const eng::Quat barTurn = bar->transform().rotation();
+  frames(1);
+  EXPECT_NEAR(facing(*label), 1, 1e-4) << "a shown label";
+  EXPECT_TRUE(bar->transform().rotation() == barTurn) << "a hidden bar is not turned";
+  bar->setActive(true);
+  camera->transform().setPosition({30, 8, 0});
+  label->setActive(false);
+  const eng::Quat labelTurn = label->transform().rotation();
+  frames(1);
+  EXPECT_NEAR(facing(*bar), 1, 1e-4) << "a bar once shown";
+  EXPECT_TRUE(label->transform().rotation() == labelTurn) << "a hidden label keeps its turn";
+  label->setActive(true);
+  frames(1);
+  EXPECT_NEAR(facing(*label), 1, 1e-4) << "shown again";
 }
 
 TEST_F(OpenWorldTest, DoubledRewardPaysTwiceTheGatheredCoinsAndReloads) {
