@@ -389,6 +389,27 @@ TEST_F(SessionTest, SeedsGiveDifferentRunsOfTheSameStage) {
 
 namespace {
 
+// The biggest insects touch the flat pads too: they get the boosts and can win.
+TEST_F(SessionTest, BigInsectsRaceOverTheBoostPadsToo) {
+  for (int evolution : {22, 35}) {
+    SCOPED_TRACE(evolution);
+    std::filesystem::remove(save_);
+    {
+      eng::PrefsStore store(save_);
+      store.setInt("LevelOfCharaInsectScene", evolution);
+      ASSERT_TRUE(store.save());
+    }
+    SessionOptions o = withSave(1);
+    o.scene = "Race";
+    o.quiet = false;
+    std::string text;
+    SessionResult r = play(o, &text);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_NE(text.find("boost: speed"), std::string::npos) << text;
+    EXPECT_EQ(r.rows[0].result, "Podium 1st");
+  }
+}
+
 TEST_F(SessionTest, RacesAloneRunTrackAfterTrackAndShowTheRaceInTheTranscript) {
   SessionOptions o = withSave(4);
   o.scene = "Race";
