@@ -1,7 +1,10 @@
 // The headless session on the shipped content: the real time of a 10-stage session from a fresh
 // save kept in memory (the transcript discarded), split into the game's share and the autopilot's
-// (`game_ms`, `pilot_ms`, per session; `x_real_time` is game seconds over real seconds), and the heap allocations per frame while a
-// stage runs under the autopilot, after the run has settled in.
+// steering in the stages (`game_ms`, `pilot_ms`, per session), with the real time spent in the
+// open world between stages (`open_world_ms`, its frames and its pilot). `game_s` is the game
+// time of the stages and races, `clock_s` the whole session's game clock (panels, loads and the
+// open world too); `x_real_time` is `game_s` over the real time. Then the heap allocations per
+// frame while a stage runs under the autopilot, after the run has settled in.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,11 +13,14 @@
 #include <streambuf>
 
 #include "../support/alloc_counter.h"
+#include "stage_start.h"
 #include "content/content_loader.h"
 #include "content/scene_table.h"
 #include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
 #include "drivers/sim/session.h"
+#include "drivers/sim/transcript.h"
+#include "drivers/sim/tutorial_player.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -29,15 +35,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The files the program carries built in are these, copied when the build is configured.
-const content::Content* shipped() {
-  static const std::unique_ptr<content::Content> c = [] {
-    auto r = content::loadContentDir(INSECTS_DATA_DIR);
-    return r.ok() ? std::make_unique<content::Content>(std::move(*r.content)) : nullptr;
-  }();
-  return c.get();
-}
-
 // An output stream that throws everything away.
 class NullBuffer : public std::streambuf {
  protected:
@@ -46,7 +43,7 @@ class NullBuffer : public std::streambuf {
 };
 
 void BM_Session10Stages(benchmark::State& state) {
-  const content::Content* c = shipped();
+  const content::Content* c = bench::shippedContent();
   if (!c) {
     state.SkipWithError("the shipped content did not load");
     return;
@@ -57,12 +54,14 @@ void BM_Session10Stages(benchmark::State& state) {
   opts.stages = 10;
   opts.quiet = true;  // and saveFile empty: a fresh save in memory
   int complete = 0;
-  double gameSeconds = 0, pilotSeconds = 0, realSeconds = 0;
+  double gameSeconds = 0, clockSeconds = 0, pilotSeconds = 0, worldSeconds = 0, realSeconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     drivers::sim::SessionResult r = drivers::sim::runSession(*c, opts, out);
     realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     pilotSeconds += r.pilotSeconds;
+    worldSeconds += r.openWorldSeconds;
+    clockSeconds = eng::Time::time();
     if (!r.ok) {
       state.SkipWithError(r.error.c_str());
       break;
@@ -78,6 +77,8 @@ void BM_Session10Stages(benchmark::State& state) {
   const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["stages_complete"] = complete;
   state.counters["game_s"] = gameSeconds;
+  state.counters["clock_s"] = clockSeconds;
+  state.counters["open_world_ms"] = worldSeconds / runs * 1e3;
   state.counters["pilot_ms"] = pilotSeconds / runs * 1e3;
   state.counters["game_ms"] = (realSeconds - pilotSeconds) / runs * 1e3;
   state.counters["x_real_time"] = realSeconds > 0 ? gameSeconds * runs / realSeconds : 0;
@@ -91,36 +92,18 @@ constexpr int kSettleFrames = 180;
 // three seconds of running. The frames include eating, gates and level changes; `frames_allocating` is
 // the share of frames that allocated at all.
 void BM_SessionRunningStageFrame(benchmark::State& state) {
-  const content::Content* c = shipped();
+  const content::Content* c = bench::shippedContent();
   if (!c) {
     state.SkipWithError("the shipped content did not load");
     return;
   }
-  eng::engine().reset();
-  eng::Prefs::store().clear();
-  // A returning player: the first level's prompts, which wait for a person, are behind it.
-  eng::Prefs::setInt(game::PrefKeys::Id, 6);
-  eng::Prefs::setInt(game::PrefKeys::Tutorial, 1);
-  eng::Input::scripted().clear();
-  content::registerScenes(std::make_shared<content::Content>(*c));
-  eng::SceneManager::loadSceneNow("InsectScene");
-  bool home = false;
-  eng::EventToken homeToken = game::GameController::onHome.subscribe([&] { home = true; });
-  for (int i = 0; i < 600 && !home; ++i) eng::engine().step(kFrame);
-  game::GameController::onHome.unsubscribe(homeToken);
-  auto shown = [](const char* name) {
-    eng::GameObject* go = eng::GameObject::find(name);
-    return go && go->activeInHierarchy();
-  };
-  for (int i = 0;
-       i < 600 && (shown(content::objects::kSplashLoadingScreen) || shown(content::objects::kGameplayLoadingScreen));
-       ++i)
-    eng::engine().step(kFrame);
-
   drivers::sim::Autopilot pilot(drivers::sim::PilotStyle::Good);
-  eng::GameObject* tap = eng::GameObject::find(content::objects::kTapToPlayButton);
-  eng::Button* button = tap ? tap->getComponent<eng::Button>() : nullptr;
-  if (!pilot.beginStage() || !button || !button->click()) {
+  // A returning player: the first level's prompts, which wait for a person, are behind it.
+  const bool started = bench::startShippedStage(*c, pilot, [] {
+    eng::Prefs::setInt(game::PrefKeys::Id, 6);
+    eng::Prefs::setInt(game::PrefKeys::Tutorial, 1);
+  });
+  if (!started) {
     state.SkipWithError("the stage could not be started");
     eng::engine().reset();
     return;
@@ -169,5 +152,68 @@ void BM_SessionRunningStageFrame(benchmark::State& state) {
 }
 // A stage of the shipped content runs for about 17 game seconds; 600 frames stay inside it.
 BENCHMARK(BM_SessionRunningStageFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
+
+namespace {
+
+// The first stage of a new player: its prompts and its hold-to-move lesson played by the
+// session's person. Counts the heap allocations of the game's frames (the person's own writing
+// left out) in the frames in which a prompt opens or closes: for the first prompt, whose frames
+// grow what every prompt uses, and for the later ones, whose frames must allocate nothing
+// (`later_prompt_allocs`, in all). `other_frame_allocs` counts the rest after the first three
+// seconds: first eating and the level's end among them.
+void BM_SessionFirstStagePrompts(benchmark::State& state) {
+  const content::Content* c = bench::shippedContent();
+  if (!c) {
+    state.SkipWithError("the shipped content did not load");
+    return;
+  }
+  drivers::sim::Autopilot pilot(drivers::sim::PilotStyle::Good);
+  if (!bench::startShippedStage(*c, pilot)) {
+    state.SkipWithError("the stage could not be started");
+    eng::engine().reset();
+    return;
+  }
+  NullBuffer sink;
+  std::ostream out(&sink);
+  drivers::sim::Transcript transcript(out, true);
+  drivers::sim::TutorialPlayer tutorial(transcript);
+  tutorial.prepare();
+  tutorial.setRunning(true);
+  bool ended = false;
+  auto onEnd = [&] { ended = true; };
+  eng::EventToken complete = game::GameController::onLevelComplete.subscribe(onEnd);
+  eng::EventToken fail = game::GameController::onLevelFail.subscribe(onEnd);
+  int prompts = 0;
+  uint64_t firstPromptAllocs = 0, laterPromptAllocs = 0, otherAllocs = 0;
+  for (auto _ : state) {
+    bool wasOpen = false;
+    for (int frame = 0; frame < 60 * 40 && !ended; ++frame) {
+      if (tutorial.beforeFrame(pilot) && !pilot.fight()) pilot.steer();
+      const uint64_t a0 = bench::allocationCount();
+      eng::engine().step(kFrame);
+        const uint64_t made = bench::allocationCount() - a0;
+      tutorial.afterFrame();
+      const bool open = tutorial.promptOpen();
+      prompts += open && !wasOpen;
+      if (open != wasOpen)
+        (prompts <= 1 ? firstPromptAllocs : laterPromptAllocs) += made;
+      else if (frame >= kSettleFrames)
+        otherAllocs += made;
+      wasOpen = open;
+    }
+  }
+  state.counters["prompts"] = prompts;
+  state.counters["first_prompt_allocs"] = static_cast<double>(firstPromptAllocs);
+  state.counters["later_prompt_allocs"] = static_cast<double>(laterPromptAllocs);
+  state.counters["other_frame_allocs"] = static_cast<double>(otherAllocs);
+  if (prompts < 2) state.SkipWithError("the first stage showed fewer than two prompts");
+  if (laterPromptAllocs > 0) state.SkipWithError("a later prompt allocated when it opened or closed");
+  game::GameController::onLevelComplete.unsubscribe(complete);
+  game::GameController::onLevelFail.unsubscribe(fail);
+  eng::engine().reset();
+}
+BENCHMARK(BM_SessionFirstStagePrompts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../support/alloc_counter.h"
+#include "stage_start.h"
 #include "content/content_loader.h"
 #include "content/scene_objects.h"
 #include "content/scene_table.h"
@@ -42,8 +43,8 @@ int busiestStage(const content::Content& c) {
 }
 
 void BM_WindowDrawListBusiestStage(benchmark::State& state) {
-  auto r = content::loadContentDir(INSECTS_DATA_DIR);
-  if (!r.ok()) {
+  const content::Content* c = bench::shippedContent();
+  if (!c) {
     state.SkipWithError("the shipped content did not load");
     return;
   }
@@ -52,26 +53,10 @@ void BM_WindowDrawListBusiestStage(benchmark::State& state) {
     state.SkipWithError(font.error().c_str());
     return;
   }
-  const int stage = busiestStage(*r.content);
-  eng::engine().reset();
-  eng::Prefs::store().clear();
-  eng::Prefs::setInt(game::PrefKeys::SceneLevel("InsectScene"), stage);
-  eng::Input::scripted().clear();
-  content::registerScenes(std::make_shared<content::Content>(*r.content));
-  eng::SceneManager::loadSceneNow("InsectScene");
-  auto shown = [](const char* name) {
-    eng::GameObject* go = eng::GameObject::find(name);
-    return go && go->activeInHierarchy();
-  };
-  for (int i = 0; i < 1200 && (!shown(content::objects::kTapToPlayButton) ||
-                               shown(content::objects::kSplashLoadingScreen) ||
-                               shown(content::objects::kGameplayLoadingScreen));
-       ++i)
-    eng::engine().step(kFrame);
+  const int stage = busiestStage(*c);
   drivers::sim::Autopilot pilot(drivers::sim::PilotStyle::Good);
-  eng::GameObject* tap = eng::GameObject::find(content::objects::kTapToPlayButton);
-  eng::Button* button = tap ? tap->getComponent<eng::Button>() : nullptr;
-  if (!pilot.beginStage() || !button || !button->click()) {
+  if (!bench::startShippedStage(*c, pilot,
+                                [stage] { eng::Prefs::setInt(game::PrefKeys::SceneLevel("InsectScene"), stage); })) {
     state.SkipWithError("the stage could not be started");
     eng::engine().reset();
     return;

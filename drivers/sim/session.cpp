@@ -137,6 +137,7 @@ class Session {
   int framesInRun_ = 0;
   std::chrono::steady_clock::time_point nextSave_{};
   std::chrono::steady_clock::duration pilotTime_{};
+  std::chrono::steady_clock::duration openWorldTime_{};
   struct Tokens {
     eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0, level = 0;
   } tokens_;
@@ -480,7 +481,10 @@ bool Session::goOn(std::string& error) {
     o.timeLimit = opts_.stageTimeLimit;
     o.doubleByAdvert = opts_.ads == AdsPolicy::Earn;
     OpenWorldRun world(o, [this] { frame(); }, [this](const std::string& text) { say(text); });
-    if (!world.play(error)) return false;
+    const auto worldStart = std::chrono::steady_clock::now();
+    const bool played = world.play(error);
+    openWorldTime_ += std::chrono::steady_clock::now() - worldStart;
+    if (!played) return false;
   }
   if (!loop_.awaitNextScene(scene, error)) return false;
   const std::string now = eng::SceneManager::activeScene().name;
@@ -569,6 +573,7 @@ SessionResult& Session::finish(SessionResult& result) {
   if (progress_) *progress_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   transcript_.footer();
   result.pilotSeconds = std::chrono::duration<double>(pilotTime_).count();
+  result.openWorldSeconds = std::chrono::duration<double>(openWorldTime_).count();
   result.ok = true;
   result.rows = transcript_.rows();
   return result;

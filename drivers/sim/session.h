@@ -39,6 +39,8 @@ struct SessionResult {
   std::vector<StageRow> rows;
   // Real time spent in the autopilot's steering (the rest of a session's time is the game's).
   double pilotSeconds = 0;
+  // Real seconds spent in the open world between stages (its frames and the pilot in it).
+  double openWorldSeconds = 0;
 };
 
 // Plays the session, writing the transcript to `out`. `progress`, when given, receives a

@@ -363,6 +363,51 @@ void Engine::tearDownHooks(GameObject* go) {
   for (size_t i = 0; i < ch.size(); ++i) tearDownHooks(&ch[i]->gameObject());
 }
 
+void Engine::renewSubtree(GameObject* go) {
+  go->renewId();
+  go->destroying_ = false;
+  for (auto& c : go->components_) {
+    c->renewId();
+    c->awoken_ = c->hooked_ = c->started_ = c->startQueued_ = c->destroying_ = false;
+    c->frameSlot_ = -1;
+    c->messages_.clear();
+    c->pointerHandler_ = nullptr;
+    c->pointerHandlerKnown_ = false;
+  }
+  // Its entry in the changed list reads as empty now: it must be able to queue again.
+  go->transform_->queued_ = false;
+  for (Transform* ch : go->transform_->children_) renewSubtree(&ch->gameObject());
+}
+
+void Engine::keepForReuse(GameObject* go) {
+  if (go->destroying_ || go->scene_ == keptForReuseScene_ || go->isTemplate()) return;
+  tearDownHooks(go);
+  // A leaving hook may have moved it (the hierarchy refuses that) or destroyed it: then it is
+  // in the destroy list under its old identity, which reads as empty once it has a new one.
+  Transform* t = go->transform_;
+  if (auto* list = t->siblingList()) std::erase(*list, t);
+  t->parent_ = nullptr;
+  GameObject::hierarchyChanged();
+  moveRootTo(go, keptForReuseScene_);
+  scene(keptForReuseScene_)->roots.push_back(t);
+  renewSubtree(go);
+}
+
+void Engine::reuse(GameObject* go, const Placement* at) {
+  if (go->scene_ != keptForReuseScene_) return;
+  Transform* t = go->transform_;
+  std::erase(scene(keptForReuseScene_)->roots, t);
+  const int target = creationScene();
+  moveRootTo(go, target);
+  if (auto* s = scene(target)) s->roots.push_back(t);
+  GameObject::hierarchyChanged();
+  if (at) {
+    t->setPosition(at->position);
+    t->setRotation(at->rotation);
+  }
+  if (go->isLive() && go->activeInHierarchy()) activateSubtree(go);
+}
+
 void Engine::deleteTree(GameObject* go) {
   for (Transform* c : go->transform_->children_) deleteTree(&c->gameObject());
   --objectCount_;
@@ -914,6 +959,7 @@ void Engine::reset() {
   activeScene_ = addScene(scenes_, -1, "Untitled", true);
   keptScene_ = addScene(scenes_, -1, "DontDestroyOnLoad", true);
   templateScene_ = addScene(scenes_, -1, "Templates", false);
+  keptForReuseScene_ = addScene(scenes_, -1, "Kept for reuse", false);
   buildingScene_ = -1;
   detail::resetAllClassWide();
   Prefs::store().clear();

@@ -79,6 +79,12 @@ class Engine {
   };
   GameObject* instantiate(const GameObject& original, Transform* parent, const Placement* at);
   void moveRootTo(GameObject* go, int sceneHandle);
+  // Objects kept for reuse (see ObjectPool). keepForReuse runs the teardown of a destroyed
+  // object, moves it out of every scene and gives it and its components new identities; reuse
+  // brings it into the active scene (placed first when `at` is given) as a new object.
+  void keepForReuse(GameObject* go);
+  void reuse(GameObject* go, const Placement* at);
+  [[nodiscard]] bool isKeptForReuse(const GameObject& go) const { return go.scene_ == keptForReuseScene_; }
   // Every object by name (kept by GameObject as objects are made, renamed and deleted), so a
   // look-up by name visits only the objects of that name.
   void indexName(GameObject* go);
@@ -143,6 +149,7 @@ class Engine {
   void destroyNow(GameObject* go);
   void destroyComponentNow(Component* c);
   void tearDownHooks(GameObject* go);
+  void renewSubtree(GameObject* go);
   void deleteTree(GameObject* go);
   bool performLoad(int buildIndex, LoadSceneMode mode);
   void unloadScene(int handle);
@@ -176,6 +183,7 @@ class Engine {
   int activeScene_ = -1;
   int keptScene_ = -1;      // objects kept across loads
   int templateScene_ = -1;  // templates
+  int keptForReuseScene_ = -1;  // objects given back to a pool
   int buildingScene_ = -1;
   size_t objectCount_ = 0;
 

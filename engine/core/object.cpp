@@ -57,4 +57,11 @@ Object::Object(const Object&) : id_(takeId(this)) {}
 
 Object::~Object() { detail::registry().release(id_); }
 
+void Object::renewId() {
+  auto& r = detail::registry();
+  r.release(id_);
+  id_ = r.reserve();
+  r.bind(id_, this);
+}
+
 }  // namespace eng

@@ -70,6 +70,9 @@ class Object {
   ObjectId id() const { return id_; }
 
  private:
+  friend class Engine;
+  // A fresh id in place of the current one: handles to the old one read as empty.
+  void renewId();
   ObjectId id_;
 };
 

@@ -200,7 +200,7 @@ bool PrefsStore::open(std::filesystem::path path) {
   return load();
 }
 
-bool PrefsStore::load() {
+void PrefsStore::forgetState() {
   values_.clear();
   loadError_.reset();
   loadWarnings_.clear();
@@ -210,6 +210,10 @@ bool PrefsStore::load() {
   saveFailures_ = 0;
   dirty_ = false;
   saveBlocked_ = false;
+}
+
+bool PrefsStore::load() {
+  forgetState();
   if (path_.empty()) return true;
 
   std::string text, readError;
@@ -372,15 +376,7 @@ bool PrefsStore::saveFailed(std::string why) {
 
 void PrefsStore::clear() {
   path_.clear();
-  values_.clear();
-  loadError_.reset();
-  loadWarnings_.clear();
-  readWarnings_.clear();
-  keysReadOutOfRange_.clear();
-  saveError_.reset();
-  saveFailures_ = 0;
-  dirty_ = false;
-  saveBlocked_ = false;
+  forgetState();
 }
 
 void PrefsStore::forEachValue(

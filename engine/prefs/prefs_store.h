@@ -86,6 +86,8 @@ class PrefsStore {
   using Value = std::variant<std::int32_t, float>;
   void set(std::string_view key, Value value);
   bool load();
+  // Values, warnings and save state back to a store that has read nothing.
+  void forgetState();
   bool saveFailed(std::string why);
 
   std::filesystem::path path_;

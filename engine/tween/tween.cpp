@@ -66,6 +66,16 @@ struct Pool {
 };
 
 constexpr uint32_t kStock = 64;  // slots made at the start: tweens begin mid-play without allocating
+// Room for a line or two of text in every slot, kept when the slot is used again, so a text
+// tween (a typed message) begins and types without allocating.
+constexpr size_t kTextRoom = 256;
+
+std::unique_ptr<Data> newSlot() {
+  auto d = std::make_unique<Data>();
+  d->text.reserve(kTextRoom);
+  d->shown.reserve(kTextRoom);
+  return d;
+}
 
 Pool& pool() {
   static Pool* p = [] {
@@ -74,7 +84,7 @@ Pool& pool() {
     made->free.reserve(4 * kStock);
     made->released.reserve(4 * kStock);
     made->active.reserve(4 * kStock);
-    for (uint32_t i = 0; i < kStock; ++i) made->slots.push_back(std::make_unique<Data>());
+    for (uint32_t i = 0; i < kStock; ++i) made->slots.push_back(newSlot());
     // Handed out from index 0 up, as fresh slots would be.
     for (uint32_t i = kStock; i-- > 0;) made->free.push_back(i);
     return made;
@@ -97,13 +107,16 @@ Tween make(Kind kind, Ref<Object> target, double duration) {
     p.free.pop_back();
   } else {
     idx = static_cast<uint32_t>(p.slots.size());
-    p.slots.push_back(std::make_unique<Data>());
+    p.slots.push_back(newSlot());
   }
   Data* d = p.slots[idx].get();
   uint32_t gen = d->gen;
+  std::string text = std::move(d->text);
   std::string shown = std::move(d->shown);
   *d = Data{};
   d->gen = gen;
+  d->text = std::move(text);
+  d->text.clear();
   d->shown = std::move(shown);
   d->shown.clear();
   d->live = true;
@@ -393,6 +406,17 @@ Tween toText(Ref<Object> target, std::function<void(const std::string&)> set, st
   Data* d = data(t);
   d->setText = std::move(set);
   d->text = std::move(text);
+  d->textChars = countChars(d->text);
+  d->ease = Ease::Linear;
+  return t;
+}
+
+Tween toText(Ref<Object> target, std::function<void(const std::string&)> set, std::string_view text, double duration) {
+  Tween t = make(Kind::Text, target, duration);
+  Data* d = data(t);
+  d->setText = std::move(set);
+  d->text.assign(text);  // into the slot's room
+  if (d->shown.capacity() < d->text.size()) d->shown.reserve(d->text.size());
   d->textChars = countChars(d->text);
   d->ease = Ease::Linear;
   return t;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/math/quat.h"
@@ -54,6 +55,12 @@ Tween toVec3(Ref<Object> target, std::function<Vec3()> get, std::function<void(V
              double duration);
 // Reveals `text` character by character over the duration.
 Tween toText(Ref<Object> target, std::function<void(const std::string&)> set, std::string text, double duration);
+// The same, the text copied into the room the tween's slot kept from an earlier text.
+Tween toText(Ref<Object> target, std::function<void(const std::string&)> set, std::string_view text, double duration);
+inline Tween toText(Ref<Object> target, std::function<void(const std::string&)> set, const char* text,
+                    double duration) {
+  return toText(target, std::move(set), std::string_view(text), duration);
+}
 
 Tween move(Transform& t, Vec3 end, double duration);
 Tween localMove(Transform& t, Vec3 end, double duration);

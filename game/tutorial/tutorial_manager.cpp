@@ -1,5 +1,7 @@
 #include "game/tutorial/tutorial_manager.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/prefs/prefs.h"
@@ -105,10 +107,12 @@ void TutorialManager::Activate(bool Active) {
   }
   setActive(wholePanle, Active);
   tempCount = idOfCurrentTutorial > 2 ? idOfCurrentTutorial - 1 : idOfCurrentTutorial;
-  const eng::Ref<TutorialManager> self(this);
+  // The calls below hold ids, not handles: an id is copied bit for bit, so it fits inside the
+  // call's own room and showing a prompt allocates nothing.
+  const eng::ObjectId self = id();
   MergeSystem::FunctionTimer::Create(
       [self] {
-        if (TutorialManager* m = self.get()) setActive(m->textBox, true);
+        if (TutorialManager* m = eng::Ref<TutorialManager>::fromId(self).get()) setActive(m->textBox, true);
       },
       kTextBoxDelay, "TutorialTextBox");
   eng::Text* text = messageText.get();
@@ -118,16 +122,20 @@ void TutorialManager::Activate(bool Active) {
                          " (message " + std::to_string(tempCount) + " of " + std::to_string(messages.size()) + ")");
     return;
   }
-  const eng::Ref<eng::Text> target(text);
+  // Room for the longest message once, so typing a later one allocates nothing.
+  size_t longest = 0;
+  for (const std::string& m : messages) longest = std::max(longest, m.size());
+  if (text->text.capacity() < longest) text->text.reserve(longest);
+  const eng::ObjectId target = text->id();
   typing_ = eng::tween::toText(
       eng::Ref<eng::Object>(text),
       [target](const std::string& s) {
-        if (eng::Text* t = target.get()) t->text = s;
+        if (eng::Text* t = eng::Ref<eng::Text>::fromId(target).get()) t->text = s;
       },
-      messages[static_cast<size_t>(tempCount)], kTypeSeconds)
+      std::string_view(messages[static_cast<size_t>(tempCount)]), kTypeSeconds)
       .setDelay(kTypeDelay)
       .onComplete([self] {
-        TutorialManager* m = self.get();
+        TutorialManager* m = eng::Ref<TutorialManager>::fromId(self).get();
         if (!m) return;
         // The last close shrank it away: it comes back at its full size.
         if (eng::GameObject* b = m->button.get()) {

@@ -10,36 +10,62 @@ void FunctionTimer::InitObjNeeded() {
   activeTimerList = std::vector<std::shared_ptr<FunctionTimer>>{};
 }
 
-std::shared_ptr<FunctionTimer> FunctionTimer::make(std::function<void()> action, float timer,
-                                                   std::string timerName) {
+namespace {
+constexpr std::string_view kPrefix = "FunctionTimer_";
+
+bool namedFor(const std::string& objectName, const std::string& timerName) {
+  if (timerName.empty()) return objectName == "FunctionTimer";
+  return objectName.size() == kPrefix.size() + timerName.size() && objectName.starts_with(kPrefix) &&
+         objectName.ends_with(timerName);
+}
+}  // namespace
+
+std::shared_ptr<FunctionTimer> FunctionTimer::make(std::function<void()> action, float timer, std::string timerName,
+                                                   bool fill) {
   InitObjNeeded();
-  eng::GameObject* go = eng::GameObject::create(timerName.empty() ? "FunctionTimer" : "FunctionTimer_" + timerName);
-  auto t = std::make_shared<FunctionTimer>();
+  eng::GameObject* go = pool->take();
+  TimerHook* hook = nullptr;
+  if (go) {
+    if (!namedFor(go->name(), timerName))
+      go->setName(timerName.empty() ? "FunctionTimer" : std::string(kPrefix) + timerName);
+    hook = go->getComponent<TimerHook>();
+  } else {
+    go = eng::GameObject::create(timerName.empty() ? "FunctionTimer" : std::string(kPrefix) + timerName);
+  }
+  if (!hook) hook = go->addComponent<TimerHook>();
+  // The last timer of this object is taken again unless someone still holds it.
+  std::shared_ptr<FunctionTimer> t = hook->timer;
+  if (!t || t.use_count() > 2) t = std::make_shared<FunctionTimer>();
+  hook->timer = nullptr;
   t->action = std::move(action);
+  t->image = {};
   t->timer = timer;
+  t->totalTime = 0;
   t->timerName = std::move(timerName);
   t->obj = eng::Ref<eng::GameObject>(go);
+  t->antiClock = false;
+  t->isDestroySelf = false;
+  t->hold = false;
+  t->fill = fill;
+  hook->timer = t;
   return t;
 }
 
 std::shared_ptr<FunctionTimer> FunctionTimer::Create(std::function<void()> action, float timer,
                                                      std::string timerName) {
-  auto t = make(std::move(action), timer, std::move(timerName));
-  // The hook shares ownership, so a timer outlives its removal from the list while it steps.
-  t->obj->addComponent<TimerHook>()->onUpdate = [t] { t->Update(); };
+  auto t = make(std::move(action), timer, std::move(timerName), false);
   activeTimerList->push_back(t);
   return t;
 }
 
 std::shared_ptr<FunctionTimer> FunctionTimer::Create(std::function<void()> action, eng::Ref<eng::Image> image,
                                                      float timer, std::string timerName, bool antiClock, bool hold) {
-  auto t = make(std::move(action), timer, std::move(timerName));
+  auto t = make(std::move(action), timer, std::move(timerName), true);
   t->image = image;
   t->totalTime = timer;
   t->antiClock = antiClock;
   t->hold = hold;
   if (eng::Image* img = t->image.get()) img->setFillAmount(antiClock ? 1.0f : 0.0f);
-  t->obj->addComponent<TimerHook>()->onUpdate = [t] { t->UpdateImage(); };
   activeTimerList->push_back(t);
   return t;
 }
@@ -74,7 +100,8 @@ void FunctionTimer::DestroySelf() {
   if (isDestroySelf) return;
   isDestroySelf = true;
   auto keep = shared_from_this();  // the list may hold the last owner
-  eng::destroy(obj);
+  pool->giveBack(obj.get());
+  obj = nullptr;
   RemoveTmer(this);
 }
 

@@ -2,6 +2,8 @@
 // One-shot timers that need no component on the caller: each timer gets a scene object of its
 // own whose hook advances it every frame, on the scaled frame time. The plain form runs an
 // action once the time is up; the fill form also drives an image's fill over that time.
+// An ended timer's object (and the timer itself, when nobody else holds it) is given back to a
+// pool and taken by the next timer, so timers make nothing once the pool has grown.
 //
 // Timers live in the active scene: a scene load destroys their objects, so they never fire, and
 // the first timer created afterwards finds the holder gone and starts a fresh list.
@@ -18,13 +20,14 @@ namespace MergeSystem {
 
 class FunctionTimer : public std::enable_shared_from_this<FunctionTimer> {
  public:
-  // Runs `onUpdate` every frame.
+  // Advances its timer every frame. It shares ownership, so a timer outlives its removal from
+  // the list while it steps.
   class TimerHook : public eng::Behaviour {
    public:
     ENG_COMPONENT(TimerHook)
-    std::function<void()> onUpdate;
+    std::shared_ptr<FunctionTimer> timer;
     void update() override {
-      if (onUpdate) onUpdate();
+      if (std::shared_ptr<FunctionTimer> t = timer) t->fill ? t->UpdateImage() : t->Update();
     }
   };
 
@@ -32,6 +35,8 @@ class FunctionTimer : public std::enable_shared_from_this<FunctionTimer> {
   static inline eng::ClassWide<std::vector<std::shared_ptr<FunctionTimer>>> activeTimerList;
   // Present while the list belongs to the loaded scene.
   static inline eng::ClassWide<eng::Ref<eng::GameObject>> initObject;
+  // The objects of ended timers, for the next ones.
+  static inline eng::ClassWide<eng::ObjectPool> pool;
 
   std::function<void()> action;
   eng::Ref<eng::Image> image;  // fill form only; may be empty
@@ -42,6 +47,7 @@ class FunctionTimer : public std::enable_shared_from_this<FunctionTimer> {
   bool antiClock = false;      // fill form: true runs the fill from full to empty
   bool isDestroySelf = false;  // ended: does nothing more
   bool hold = false;           // kept for the fill form's callers; nothing reads it
+  bool fill = false;           // the fill form
 
   // Plain form: `action` once, in the first frame in which more than `timer` seconds passed.
   static std::shared_ptr<FunctionTimer> Create(std::function<void()> action, float timer,
@@ -63,7 +69,8 @@ class FunctionTimer : public std::enable_shared_from_this<FunctionTimer> {
   void UpdateImage();
 
  private:
-  static std::shared_ptr<FunctionTimer> make(std::function<void()> action, float timer, std::string timerName);
+  static std::shared_ptr<FunctionTimer> make(std::function<void()> action, float timer, std::string timerName,
+                                             bool fill);
 };
 
 }  // namespace MergeSystem

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,40 @@ TEST_F(FunctionTimerTest, AfterASceneLoadTheFirstNewTimerStartsAFreshList) {
   frames(8);
   EXPECT_EQ(newFired, 1);
   EXPECT_EQ(oldFired, 0) << "a timer of the unloaded scene fired";
+}
+
+
+// An ended timer's object is taken by the next timer: the old handle to it reads as empty, and a
+// timer someone still holds is never handed out again as another.
+TEST_F(FunctionTimerTest, AnEndedTimersObjectIsTakenByTheNextTimer) {
+  int first = 0, second = 0, third = 0;
+  std::shared_ptr<FunctionTimer> held = FunctionTimer::Create([&] { ++first; }, 0.1f, "Shown");
+  const eng::Ref<eng::GameObject> firstObject = held->obj;
+  eng::GameObject* raw = firstObject.get();
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(raw->name(), "FunctionTimer_Shown");
+  frames(2);
+  EXPECT_EQ(first, 1);
+  EXPECT_FALSE(firstObject) << "the ended timer's object reads as destroyed";
+  EXPECT_EQ(eng::GameObject::find("FunctionTimer_Shown"), nullptr);
+
+  std::shared_ptr<FunctionTimer> next = FunctionTimer::Create([&] { ++second; }, 0.2f);
+  EXPECT_EQ(next->obj.get(), raw) << "the kept object is used again";
+  EXPECT_EQ(raw->name(), "FunctionTimer");
+  EXPECT_NE(next, held) << "the ended timer is still held: a new one is made";
+  EXPECT_TRUE(held->isDestroySelf);
+  frames(1);
+  EXPECT_EQ(second, 0);
+  frames(1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 1);
+
+  // Stopped by name, the object goes back as well and the action never runs.
+  FunctionTimer::Create([&] { ++third; }, 0.1f, "Stopped");
+  FunctionTimer::StopeTimer("Stopped");
+  frames(3);
+  EXPECT_EQ(third, 0);
+  EXPECT_TRUE(FunctionTimer::activeTimerList->empty());
 }
 
 }  // namespace
