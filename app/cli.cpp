@@ -197,7 +197,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   int shotStage = 1;
   std::vector<double> shotTimes{0};
   std::string shotOut = "shot.png", shotScene = "InsectScene";
-  bool shotStats = false;
+  bool shotStats = false, shotOpenWorld = false;
   uint32_t shotSeed = 1;
   CLI::App* shot = app.add_subcommand(
       "shot", "Render frames of a stage played by the autopilot as PNG files (needs a display; Xvfb will do)");
@@ -213,6 +213,8 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
   shot->add_option("--out", shotOut, "PNG file (several times: -<seconds>s is added to the name)")
       ->capture_default_str();
   shot->add_flag("--stats", shotStats, "Print the frame time and the draw calls of each shot");
+  shot->add_flag("--open-world", shotOpenWorld,
+                 "Play the stage to its end and on into the open world; --time counts from when it opens");
   shot->add_option("--seed", shotSeed, "Seed of the game's random generator")->capture_default_str();
   shot->add_option("--data", dataDir, "Read the content files from this directory instead of the built-in ones");
   drivers::sim::SessionOptions bopts;
@@ -353,6 +355,7 @@ int runCli(int argc, char** argv, std::ostream& out, std::ostream& err, bool ter
     o.output = shotOut;
     o.stats = shotStats;
     o.seed = shotSeed;
+    o.openWorld = shotOpenWorld;
     return window_driver::runShot(*loaded.content, o, out, err);
   }
 #endif

@@ -256,7 +256,9 @@ void playerSide(SceneBuild& b, CharacterController& cc) {
     stick->joystickType = eng::JoystickType::Floating;
     eng::GameObject* base = parts::uiObject("Base", &area->transform(), {0.5f, 0.3f}, {0.5f, 0.3f},
                                             {kStickBase, kStickBase});
-    base->addComponent<eng::Image>()->color = eng::Color{1, 1, 1, 0.3f};
+    auto* ring = base->addComponent<eng::Image>();
+    ring->color = eng::Color{1, 1, 1, 0.3f};
+    ring->sprite = "JoystickBase";
     eng::GameObject* knob = parts::uiObject("Handle", &base->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                             {kStickBase * 0.4f, kStickBase * 0.4f});
     knob->addComponent<eng::Image>()->color = eng::Color{1, 1, 1, 0.6f};

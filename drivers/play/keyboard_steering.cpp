@@ -18,6 +18,8 @@ void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out) {
       if (i + 2 < bytes.size() && (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
         if (bytes[i + 2] == 'C') out.push_back(PlayKey::Right);
         if (bytes[i + 2] == 'D') out.push_back(PlayKey::Left);
+        if (bytes[i + 2] == 'A') out.push_back(PlayKey::Up);
+        if (bytes[i + 2] == 'B') out.push_back(PlayKey::Down);
         i += 2;
       } else if (i + 1 < bytes.size() && (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
         return;  // cut off
@@ -27,6 +29,7 @@ void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out) {
     switch (c) {
       case 'a': case 'A': out.push_back(PlayKey::Left); break;
       case 'd': case 'D': out.push_back(PlayKey::Right); break;
+      case 'w': case 'W': out.push_back(PlayKey::Up); break;
       case ' ': case '\r': case '\n': out.push_back(PlayKey::Action); break;
       case 'q': case 'Q': case '\x03': out.push_back(PlayKey::Quit); break;
       case 'u': case 'U': out.push_back(PlayKey::Upgrade); break;

@@ -16,12 +16,13 @@ class InputController;
 namespace drivers::play {
 
 // The keys of the terminal game: steering, the action key (play, next), quitting, the buttons of
-// the home screen and the end panels, and the train mode's getting-off button (Second).
-enum class PlayKey { Left, Right, Action, Quit, Upgrade, Speed, Gallery, Buy, Revive, NoThanks, Second };
+// the home screen and the end panels, and the train mode's getting-off button (Second). Up and
+// Down only push the open world's stick (where s, the speed key, is down as well).
+enum class PlayKey { Left, Right, Action, Quit, Upgrade, Speed, Gallery, Buy, Revive, NoThanks, Second, Up, Down };
 
-// Decodes raw terminal bytes: arrow escape sequences, a/d, space/enter, q (and Ctrl-C as quit),
-// u (upgrade), s (speed), g (gallery), b (buy or select), r (revive), n (no thanks), e (train:
-// passengers get off).
+// Decodes raw terminal bytes: arrow escape sequences, a/d and w, space/enter, q (and Ctrl-C as
+// quit), u (upgrade), s (speed), g (gallery), b (buy or select), r (revive), n (no thanks), e
+// (train: passengers get off).
 // An escape sequence cut off at the end of `bytes` is dropped; other bytes are ignored.
 void decodeKeys(std::string_view bytes, std::vector<PlayKey>& out);
 

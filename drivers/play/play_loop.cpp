@@ -1,6 +1,8 @@
 #include "drivers/play/play_loop.h"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <iostream>
 
 #include "content/race_objects.h"
@@ -26,6 +28,16 @@
 #include <cstdio>
 #include <string>
 #include "game/interact/trigger_effector.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "game/interact/collectable.h"
+#include "game/interact/skull.h"
+#include "game/openworld/ai_movement.h"
+#include "game/character/player_invisible.h"
+#include "game/character/upgrade_char_detect_area.h"
+#include "game/character/upgrade_char_open_world.h"
+#include "game/openworld/arrow_detector.h"
+#include "game/openworld/player_detection.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/race/ai_update_text.h"
 #include "game/race/race_game_controller.h"
@@ -228,6 +240,17 @@ void PlayLoop::act(PlayKey key) {
     }
     return;
   }
+  // The open world's offers, opened by walking into their points: b says yes (a rewarded
+  // video), n no thanks.
+  if (shown(objects::kCatchAreaOfferPanel)) {
+    if (key == PlayKey::Buy) press(objects::kCatchAreaYesButton);
+    if (key == PlayKey::NoThanks) press(objects::kCatchAreaNoButton);
+    return;
+  }
+  if (shown(objects::kLevelUpOfferPanel) && key == PlayKey::NoThanks) {
+    press(objects::kLevelUpNoThanksButton);
+    return;
+  }
   if (state == GameState::Complete) {
     if (shown(objects::kLizardOfferPanel)) {
       if (key == PlayKey::Buy) press(objects::kLizardClaimButton);
@@ -243,11 +266,7 @@ void PlayLoop::act(PlayKey key) {
       press(objects::kOpenWorldBackButton);
     return;
   }
-  if (state == GameState::CompleteOpenWorld) {
-    if (key == PlayKey::Buy) press(objects::kOpenWorldDoubleButton);
-    if (key == PlayKey::Action) press(objects::kOpenWorldNextButton);
-    return;
-  }
+  if (state == GameState::CompleteOpenWorld) return actInOpenWorldEnd(key);
   // A run that reached the end of its path with nothing to end the level has no panel: the
   // action key starts the scene again, as restarting the game would.
   const bool stopped = stoppedAt_ >= 0 && eng::Time::time() - stoppedAt_ > kStuckWait;
@@ -256,6 +275,32 @@ void PlayLoop::act(PlayKey key) {
     eng::SceneManager::loadScene(eng::SceneManager::activeScene().name);
     reloading_ = true;
   }
+}
+
+void PlayLoop::actInOpenWorldEnd(PlayKey key) {
+  namespace objects = content::objects;
+  // The special item's offer comes before the panel every third open world.
+  if (shown(objects::kSpecialOfferNoThanks) || shown(objects::kSpecialOfferPanel)) {
+    if (key == PlayKey::Buy) press(objects::kSpecialOfferAdButton);
+    if (key == PlayKey::NoThanks || key == PlayKey::Action) press(objects::kSpecialOfferNoThanks);
+    return;
+  }
+  if (key == PlayKey::Buy) press(objects::kOpenWorldDoubleButton);
+  if (key == PlayKey::Action || key == PlayKey::NoThanks) press(objects::kOpenWorldNextButton);
+}
+
+namespace {
+VANTORIX::CharacterController3::CharacterController* hubCharacter() {
+  game::ReferenceManager* hub = game::ReferenceManager::Instance();
+  return hub ? hub->characterController.get() : nullptr;
+}
+}  // namespace
+
+bool PlayLoop::roaming() const {
+  auto* c = hubCharacter();
+  const eng::Joystick* stick = c ? c->insectJoystick.get() : nullptr;
+  return ready_ && c && c->openWorldCheck && stick && stick->gameObject().activeInHierarchy() &&
+         GameController::gameState.get() != GameState::CompleteOpenWorld;
 }
 
 bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
@@ -293,12 +338,23 @@ bool PlayLoop::frame(const std::vector<PlayKey>& keys, double dt) {
   } else {
     stoppedAt_ = -1;
   }
-  for (PlayKey k : keys)
-    if (k != PlayKey::Left && k != PlayKey::Right && !reloading_) act(k);
+  const bool roam = roaming();
+  for (PlayKey k : keys) {
+    if (k == PlayKey::Left || k == PlayKey::Right || k == PlayKey::Up || k == PlayKey::Down) continue;
+    if (roam && k == PlayKey::Speed) continue;  // s is down on the stick there
+    if (!reloading_) act(k);
+  }
   if (ready_ && !reloading_ && GameController::gameState.get() == GameState::Gameplay)
     steering_.frame(keys, dt);
   else
     steering_.lift();
+  if (roam && !reloading_) {
+    if (!stickReady_) stickReady_ = stick_.begin();
+    stick_.frame(keys, dt);
+  } else {
+    stick_.lift();
+    stickReady_ = false;
+  }
   eng::engine().step(dt);
   // A new scene (a button's load, or the restart above): its controller announces anew.
   game::ReferenceManager* hub = game::ReferenceManager::Instance();
@@ -421,6 +477,130 @@ void PlayLoop::viewRace(ViewFrame& v) const {
     }
 }
 
+bool PlayLoop::viewOpenWorld(ViewFrame& v) const {
+  namespace objects = content::objects;
+  auto* c = ready_ ? hubCharacter() : nullptr;
+  if (!c || !c->openWorldEnv) return false;
+  const GameState state = GameController::gameState.get();
+  const bool ended = state == GameState::CompleteOpenWorld;
+  const bool walkingIn = !ended && !c->openWorldCheck && c->openWorldBackButton &&
+                         c->openWorldBackButton->gameObject().activeInHierarchy();
+  if (!c->openWorldCheck && !walkingIn && !ended) return false;
+  WorldView& w = v.world;
+  w.shown = true;
+  w.items.clear();
+  v.what = "open world";
+  v.evolution = c->currentLevelCount;
+  const eng::Vec3 me = c->transform().position();
+  w.x = me.x;
+  w.z = me.z;
+  const content::OpenWorldDef& d = content_->openWorld;
+  w.minX = d.centre.x - d.width * 0.5f;
+  w.maxX = d.centre.x + d.width * 0.5f;
+  w.minZ = d.centre.z - d.depth * 0.5f;
+  w.maxZ = d.centre.z + d.depth * 0.5f;
+  w.gathered = c->totallCollection;
+  w.caught = 0;
+  w.arrow = false;
+  for (const content::OpenWorldObstacleDef& o : d.obstacles) {
+    WorldItem rock;
+    rock.mark = WorldMark::Rock;
+    rock.x = d.centre.x + o.at.x;
+    rock.z = d.centre.z + o.at.z;
+    rock.halfX = o.width * 0.5f;
+    rock.halfZ = o.depth * 0.5f;
+    w.items.push_back(rock);
+  }
+  for (const content::OpenWorldPlanetDef& p : d.planets) {
+    WorldItem rock;
+    rock.mark = WorldMark::Rock;
+    rock.x = d.centre.x + p.at.x;
+    rock.z = d.centre.z + p.at.z;
+    rock.halfX = rock.halfZ = p.radius * 0.7f;
+    w.items.push_back(rock);
+  }
+  skulls_.clear();
+  c->openWorldEnv->getComponentsInChildren(skulls_, false);
+  for (const auto* s : skulls_) {
+    WorldItem skull;
+    skull.mark = WorldMark::Skull;
+    skull.x = s->transform().position().x;
+    skull.z = s->transform().position().z;
+    w.items.push_back(skull);
+  }
+  // The power-up points, each once, with the letter the legend gives it.
+  auto points = [&](auto* kind, char glyph) {
+    using T = std::remove_pointer_t<decltype(kind)>;
+    std::vector<T*> found;
+    c->openWorldEnv->getComponentsInChildren(found, false);
+    for (const T* p : found) {
+      WorldItem point;
+      point.mark = WorldMark::PowerUp;
+      point.glyph = glyph;
+      point.x = p->transform().position().x;
+      point.z = p->transform().position().z;
+      w.items.push_back(point);
+    }
+  };
+  points(static_cast<VANTORIX::CharacterController3::UpgradeCharDetectArea*>(nullptr), 'C');
+  points(static_cast<VANTORIX::CharacterController3::UpgradeCharOpenWorld*>(nullptr), 'L');
+  points(static_cast<VANTORIX::CharacterController3::PlayerInvisible*>(nullptr), 'H');
+  game::ArrowDetector* arrow = game::ArrowDetector::Instance();
+  const eng::Transform* pointed =
+      arrow && arrow->gameObject().activeInHierarchy() ? arrow->target.get() : nullptr;
+  if (pointed && pointed->gameObject().activeInHierarchy()) {
+    w.arrow = true;
+    w.arrowX = pointed->position().x - me.x;
+    w.arrowZ = pointed->position().z - me.z;
+  }
+  int draining = -1;
+  walkers_.clear();
+  if (c->openWorldCharacters) c->openWorldCharacters->getComponentsInChildren(walkers_, true);
+  for (const game::AiMovement* a : walkers_) {
+    const auto* detection = a->gameObject().getComponentInChildren<game::PlayerDetection>(true);
+    const bool caught = detection && detection->isLineGenrated;
+    if (!a->gameObject().activeInHierarchy()) {
+      w.caught += caught && !a->gameObject().activeSelf();
+      continue;
+    }
+    WorldItem item;
+    item.x = a->transform().position().x;
+    item.z = a->transform().position().z;
+    const auto* col = a->getComponent<VANTORIX::InteractSyetem::Collectable>();
+    item.level = col ? col->levelCount : 0;
+    item.target = pointed == &a->transform();
+    if (caught && detection->characterHealthFillerBg && detection->characterHealthFillerBg->activeInHierarchy() &&
+        detection->characterHealthFiller) {
+      item.draining = static_cast<int>(std::ceil(detection->characterHealthFiller->fillAmount() * 100 - 1e-3f));
+      draining = item.draining;
+    }
+    w.items.push_back(item);
+  }
+  char line[200];
+  if (walkingIn) {
+    v.state = "through the portal";
+    v.hint = "the insect walks into the open world...   q: quit";
+  } else if (ended) {
+    v.state = "caught";
+    v.hint = "a stronger insect caught you - b: double the coins (advert)   n or space: no thanks   q: quit";
+    if (shown(objects::kSpecialOfferNoThanks) || shown(objects::kSpecialOfferPanel))
+      v.hint = "a special item is offered - b: take it (advert)   n or space: no thanks   q: quit";
+    std::snprintf(line, sizeof line, "well roamed: %d insects caught, %d coins gathered", w.caught, w.gathered);
+    v.panel.emplace_back(line);
+    if (!shown(objects::kOpenWorldCompletePanel) && !shown(objects::kSpecialOfferNoThanks))
+      v.panel.emplace_back("...");
+  } else {
+    v.state = "roaming";
+    if (draining >= 0) v.state += ", catching: bar " + std::to_string(draining) + "%";
+    v.hint = "arrows or w/a/s/d: move   space: leave   q: quit";
+    if (shown(objects::kCatchAreaOfferPanel))
+      v.hint = "offer: a bigger catch area - b: yes (advert)   n: no thanks   q: quit";
+    else if (shown(objects::kLevelUpOfferPanel))
+      v.hint = "offer: one level up for the advert now playing - n: no thanks   arrows: move on   q: quit";
+  }
+  return true;
+}
+
 void PlayLoop::tutorialHint(ViewFrame& v) const {
   game::ReferenceManager* hub = game::ReferenceManager::Instance();
   const game::TutorialManager* m = hub ? hub->tutorialManager.get() : nullptr;
@@ -445,8 +625,10 @@ void PlayLoop::view(ViewFrame& v) const {
   v.laneMax = content::kLaneMax;
   v.coins = game::PlayerPrefManager::Coins();
   v.panel.clear();
+  v.world.shown = false;
   if (inRace()) return viewRace(v);
   v.stage = ready_ ? stage_ : game::PlayerPrefManager::GetLevelNumber(scene_) + 1;
+  if (viewOpenWorld(v)) return;
   const GameState state = GameController::gameState.get();
   v.state = ready_ ? stateName(state) : "Loading";
   if (game::ReferenceManager* hub = game::ReferenceManager::Instance())

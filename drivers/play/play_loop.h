@@ -8,6 +8,10 @@
 // In the race scene the arrows slide the racing insect, the action key taps to start and, on
 // the end panel, presses its button: "Home" when the race was reached from the main game, else
 // "Next race" after a win and "Retry" after a fail.
+// In the open world after a stage the arrows and w/a/s/d work its floating stick (StickSteering)
+// and the view turns to a map of it from above; the action key leaves it. Once a stronger
+// insect has caught the player, b doubles the coins for an advert and n or the action key goes
+// on without; the special item's offer takes b and n the same way.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,8 +21,16 @@
 
 #include "content/content_data.h"
 #include "drivers/play/keyboard_steering.h"
+#include "drivers/play/stick_steering.h"
 #include "drivers/play/text_view.h"
 #include "drivers/startup.h"
+
+namespace game {
+class AiMovement;
+}
+namespace VANTORIX::InteractSyetem {
+class Skull;
+}
 
 namespace drivers::sim {
 class Autopilot;
@@ -53,6 +65,9 @@ class PlayLoop {
     return v;
   }
   [[nodiscard]] const KeyboardSteering& steering() const { return steering_; }
+  [[nodiscard]] const StickSteering& stick() const { return stick_; }
+  // The insect roams the open world with the stick out.
+  [[nodiscard]] bool roaming() const;
 
  private:
   void listen();
@@ -65,9 +80,14 @@ class PlayLoop {
   void takeRace();
   void actInRace();
   void viewRace(ViewFrame& out) const;
+  // The open world's walk-in, roam and end, or false when it is not under way.
+  bool viewOpenWorld(ViewFrame& out) const;
+  void actInOpenWorldEnd(PlayKey key);
 
   std::shared_ptr<const content::Content> content_;
   KeyboardSteering steering_;
+  StickSteering stick_;
+  bool stickReady_ = false;
   std::unique_ptr<sim::Autopilot> scan_;  // only looks the stage over, never steers
   std::unique_ptr<sim::RaceAutopilot> raceScan_;  // only looks the race track over, never steers
   bool ready_ = false;     // the stage has been looked over
@@ -82,6 +102,9 @@ class PlayLoop {
   int stage_ = 1;          // the stage being played (the saved index moves on at its end)
   std::string cause_;      // what ended the run, once something has
   eng::EventToken levelToken_ = 0;
+  // The open world's map keeps its storage from frame to frame.
+  mutable std::vector<game::AiMovement*> walkers_;
+  mutable std::vector<VANTORIX::InteractSyetem::Skull*> skulls_;
 };
 
 }  // namespace drivers::play

@@ -79,6 +79,10 @@ TextView::Colour TextView::colourOf(const ViewItem& item, int evolution) {
 }
 
 const std::string& TextView::render(const ViewFrame& frame) {
+  if (frame.world.shown) {
+    renderWorld(frame);
+    return out_;
+  }
   const ViewOptions& options = options_;
   const int rows = std::max(1, options.rows);
   const float perRow = frame.unitsPerRow > 0 ? frame.unitsPerRow : options.unitsPerRow > 0 ? options.unitsPerRow : 1.0f;
@@ -152,6 +156,100 @@ const std::string& TextView::render(const ViewFrame& frame) {
     out += kEndLine;
   }
   return out;
+}
+
+void TextView::renderWorld(const ViewFrame& frame) {
+  const WorldView& w = frame.world;
+  const int rows = std::max(3, options_.rows);
+  const int cols = std::max(11, options_.worldColumns);
+  const int midRow = rows / 2, midCol = cols / 2;
+  // Two columns per unit across, one row per unit up: a terminal's cells are about twice as tall.
+  auto colOf = [&](float x) { return midCol + static_cast<int>(std::lround((x - w.x) * 2)); };
+  auto rowOf = [&](float z) { return midRow - static_cast<int>(std::lround(z - w.z)); };
+  grid_.assign(static_cast<size_t>(rows * cols), Cell{});
+  auto put = [&](int r, int c, char ch, Colour colour) {
+    if (r < 0 || r >= rows || c < 0 || c >= cols) return;
+    grid_[static_cast<size_t>(r * cols + c)] = Cell{ch, colour};
+  };
+  auto text = [&](int r, int c, const std::string& t, Colour colour) {
+    for (size_t i = 0; i < t.size(); ++i) put(r, c + static_cast<int>(i), t[i], colour);
+  };
+  // The edges, and nothing beyond them.
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const float x = w.x + static_cast<float>(c - midCol) * 0.5f;
+      const float z = w.z - static_cast<float>(r - midRow);
+      const bool out = x < w.minX || x > w.maxX || z < w.minZ || z > w.maxZ;
+      const bool edge = !out && (x < w.minX + 0.5f || x > w.maxX - 0.5f || z < w.minZ + 1 || z > w.maxZ - 1);
+      // A dot every few units of ground, fixed to the ground so it passes by as the insect runs.
+      const long gx = std::lround(x * 2), gz = std::lround(z);
+      if (edge) put(r, c, '#', kDim);
+      else if (!out && gx % 8 == 0 && gz % 4 == 0) put(r, c, '.', kDim);
+    }
+  for (const WorldItem& i : w.items)
+    if (i.mark == WorldMark::Rock)
+      for (int r = rowOf(i.z + i.halfZ); r <= rowOf(i.z - i.halfZ); ++r)
+        for (int c = colOf(i.x - i.halfX); c <= colOf(i.x + i.halfX); ++c) put(r, c, '#', kPlain);
+  for (const WorldItem& i : w.items)
+    if (i.mark == WorldMark::Skull) put(rowOf(i.z), colOf(i.x), '$', kSkull);
+    else if (i.mark == WorldMark::PowerUp) put(rowOf(i.z), colOf(i.x), i.glyph, kBoost);
+  // A catch under way: a line from the insect to its catch.
+  for (const WorldItem& i : w.items) {
+    if (i.mark != WorldMark::Wanderer || i.draining < 0) continue;
+    const int r1 = rowOf(i.z), c1 = colOf(i.x);
+    const int steps = std::max(std::abs(r1 - midRow), std::abs(c1 - midCol));
+    for (int k = 1; k < steps; ++k)
+      put(midRow + (r1 - midRow) * k / steps, midCol + (c1 - midCol) * k / steps, '~', kInsect);
+  }
+  for (const WorldItem& i : w.items) {
+    if (i.mark != WorldMark::Wanderer) continue;
+    const bool stronger = i.level > frame.evolution;
+    std::string label = (stronger ? "{" : "<") + std::to_string(i.level) + (stronger ? "}" : ">");
+    if (i.target) label += '*';
+    if (i.draining >= 0) label += std::to_string(i.draining) + "%";
+    text(rowOf(i.z), colOf(i.x) - 1, label, stronger ? kBigger : kEdible);
+  }
+  put(midRow, midCol, '@', kInsect);
+  if (w.arrow) {
+    // The arrow beside the insect, on the side of its target.
+    const float a = std::atan2(w.arrowX, w.arrowZ) * 180.0f / 3.14159265f;
+    const int octant = static_cast<int>(std::lround(a / 45.0f)) & 7;
+    static constexpr char kGlyph[8] = {'^', '/', '>', '\\', 'v', '/', '<', '\\'};
+    static constexpr int kDr[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    static constexpr int kDc[8] = {0, 2, 2, 2, 0, -2, -2, -2};
+    put(midRow + kDr[octant], midCol + kDc[octant], kGlyph[octant], kInsect);
+  }
+
+  std::string& out = out_;
+  out.clear();
+  char status[240];
+  std::snprintf(status, sizeof status, "%s | %s | evolution %d | caught %d | skulls %d | coins %d", frame.what,
+                frame.state.c_str(), frame.evolution, w.caught, w.gathered, frame.coins);
+  out += status;
+  out += kEndLine;
+  for (int r = 0; r < rows; ++r) {
+    out += '|';
+    Colour current = kPlain;
+    for (int c = 0; c < cols; ++c) {
+      const Cell& cell = grid_[static_cast<size_t>(r * cols + c)];
+      if (options_.colour && cell.colour != current) {
+        out += code(cell.colour);
+        current = cell.colour;
+      }
+      out += cell.ch;
+    }
+    if (options_.colour && current != kPlain) out += code(kPlain);
+    out += '|';
+    out += kEndLine;
+  }
+  out += frame.hint;
+  out += kEndLine;
+  out += kWorldLegend;
+  out += kEndLine;
+  for (int i = 0; i < kPanelLines; ++i) {
+    if (i < static_cast<int>(frame.panel.size())) out += frame.panel[static_cast<size_t>(i)];
+    out += kEndLine;
+  }
 }
 
 }  // namespace drivers::play

@@ -24,6 +24,31 @@ struct ViewItem {
   RaceMark race = RaceMark::None;
 };
 
+// What the open world's map shows round the insect.
+enum class WorldMark { Wanderer, Skull, Rock, PowerUp };
+
+struct WorldItem {
+  WorldMark mark = WorldMark::Wanderer;
+  float x = 0, z = 0;          // ground position
+  float halfX = 0, halfZ = 0;  // a rock's half extent
+  int level = 0;               // a wanderer's level
+  bool target = false;         // the arrow points at it
+  int draining = -1;           // its bar's percentage while a catch drains it, else -1
+  char glyph = '+';            // a power-up point's letter
+};
+
+// The open world seen from above, north (+z) up the screen, the insect in the middle.
+struct WorldView {
+  bool shown = false;
+  float x = 0, z = 0;  // the insect
+  float minX = 0, maxX = 0, minZ = 0, maxZ = 0;  // the area's edges
+  bool arrow = false;   // the arrow is up, pointing towards (arrowX, arrowZ)
+  float arrowX = 0, arrowZ = 0;
+  int caught = 0;
+  int gathered = 0;     // coins from skulls
+  std::vector<WorldItem> items;
+};
+
 struct ViewFrame {
   float distance = 0;  // the insect's distance along the path
   float side = 0;      // the insect's offset across the lane
@@ -43,6 +68,7 @@ struct ViewFrame {
   std::string hint;  // what the keys do now
   // The screen's buttons and what they cost, under the lane (kPanelLines lines, padded).
   std::vector<std::string> panel;
+  WorldView world;  // shown instead of the lane while the insect roams the open world
 };
 
 inline constexpr int kPanelLines = 3;
@@ -51,6 +77,7 @@ struct ViewOptions {
   int rows = 24;               // lines of lane
   float unitsPerRow = 0.75f;   // path distance per line
   int columnsPerUnit = 8;      // columns per unit across the lane
+  int worldColumns = 61;       // the open world's map: columns (two per unit) and rows (one per unit)
   int rowsBehind = 2;          // lines above the insect
   bool colour = true;          // ANSI colours
 };
@@ -58,6 +85,10 @@ struct ViewOptions {
 // What the symbols mean, printed under the lane.
 inline constexpr const char* kLegend =
     "@ you  (n) fruit  <n> insect  [+-1] gates  =n= step  ## hurdle  ^^ spikes  XX deadly  $ skull  / ramp  !! fight";
+// The same under the open world's map (the arrow shows beside @ as ^ > v < / \).
+inline constexpr const char* kWorldLegend =
+    "@ you  <n> weaker: catch it  {n} stronger: it catches you  * arrow's target  ~ catch, n% its bar  $ skull  # rock"
+    "  C L H points: catch area, level up, hide";
 
 // Draws frames as text, lines ending in "\r\n" (a raw terminal does not return the carriage),
 // each line clearing the rest of its terminal line first.
@@ -76,6 +107,7 @@ class TextView {
   };
   static const char* code(Colour c);
   static Colour colourOf(const ViewItem& item, int evolution);
+  void renderWorld(const ViewFrame& frame);
 
   ViewOptions options_;
   std::vector<Cell> grid_;

@@ -30,6 +30,7 @@ SpriteLook spriteLook(std::string_view sprite, std::string_view name) {
   if (sprite == "HighlightCircle") return {{1, 1, 1, 1}, 1000};
   if (sprite == "Hand") return {{1.0f, 0.85f, 0.7f, 1}, 1000};
   if (sprite == "SpeechBox") return {{1, 1, 1, 0.95f}, 40};
+  if (sprite == "JoystickBase") return {{1, 1, 1, 1}, 1000};
   if (!sprite.empty()) return {{0.85f, 0.88f, 0.95f, 1}, 16};
   if (has(name, "Fill") || has(name, "Filler")) return {{0.35f, 0.85f, 0.3f, 1}, 14};
   if (has(name, "Torch")) return {{1.0f, 0.6f, 0.15f, 1}, 30};

@@ -31,6 +31,12 @@
 #include "game/interact/skull.h"
 #include "game/race/race_hurdle.h"
 #include "game/race/race_skull.h"
+#include "engine/physics/physics.h"
+#include "game/character/character_controller.h"
+#include "game/flow/reference_manager.h"
+#include "game/openworld/ai_movement.h"
+#include "game/openworld/arrow_detector.h"
+#include "game/openworld/player_detection.h"
 
 namespace window_driver {
 namespace {
@@ -46,6 +52,9 @@ constexpr float kFogEnd = 110;
 constexpr float kLabelWorldHeight = 0.12f;  // world units per point of a world-space text's size
 constexpr float kLabelMaxHeight = 0.55f;    // world units: labels stay smaller than the insects
 constexpr const char* kInsectController = "InsectController";
+constexpr int kCircleSegments = 28;
+constexpr float kBarWidth = 1.5f, kBarHeight = 0.24f;  // world units
+const Color kWeaker{0.25f, 0.95f, 0.35f, 0.85f}, kStronger{1.0f, 0.25f, 0.2f, 0.85f};
 
 Color tinted(Color c, Color t, float alpha) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * alpha}; }
 
@@ -101,14 +110,102 @@ void SceneView::build(eng::DrawList& out, int width, int height) {
   stats_ = {};
   ui_.clear();
   labels_.clear();
+  bars_.clear();
+  {
+    game::ReferenceManager* hub = game::ReferenceManager::Instance();
+    const auto* c = hub ? hub->characterController.get() : nullptr;
+    playerLevel_ = c ? c->currentLevelCount : 0;
+  }
   out.width = std::max(1, width);
   out.height = std::max(1, height);
   time_ = static_cast<float>(eng::Time::time());
   camera(out);
   look(out);
   eng::forEachObject([this, &out](eng::GameObject& go) { visit(go, out); }, false);
+  drawBars(out);
   drawLabels(out);
   drawWidgets(out);
+}
+
+int SceneView::strength(const eng::GameObject& go) const {
+  const auto* walker = go.getComponentInParent<game::AiMovement>();
+  if (!walker) return 0;
+  const auto* col = walker->getComponent<VANTORIX::InteractSyetem::Collectable>();
+  if (!col) return 0;
+  return col->levelCount > playerLevel_ ? 1 : -1;
+}
+
+// A ring of short flat boxes on the ground where the sphere reaches it.
+void SceneView::drawCircle(const eng::GameObject& go, eng::DrawList& out) {
+  const auto* sphere = go.getComponent<eng::SphereCollider>();
+  if (!sphere || !sphere->enabled()) return;
+  const int kind = strength(go);
+  if (kind == 0) return;
+  const Vec3 s = go.transform().lossyScale();
+  const float r = sphere->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  if (r < 0.05f) return;
+  const Vec3 c = go.transform().position();
+  const float step = 2 * eng::kPi / kCircleSegments;
+  const float length = 2 * r * std::sin(step * 0.5f) * 1.08f;
+  const Color colour = kind > 0 ? kStronger : kWeaker;
+  for (int i = 0; i < kCircleSegments; ++i) {
+    const float a = step * (static_cast<float>(i) + 0.5f);
+    const Vec3 at{c.x + r * std::sin(a), c.y + 0.04f, c.z + r * std::cos(a)};
+    out.add(MeshKind::Box, Mat4::trs(at, Quat::euler(0, a * eng::kRad2Deg, 0), {length, 0.05f, 0.13f}), colour);
+  }
+  ++stats_.circles;
+}
+
+// The arrow over the insect: a flat shaft and head pointing the way it faces.
+void SceneView::drawArrow(const eng::GameObject& go, eng::DrawList& out) {
+  const eng::Transform& t = go.transform();
+  Vec3 f = t.forward();
+  f.y = 0;
+  if (f.magnitude() < 1e-3f) return;
+  f = f.normalized();
+  const Quat flat = Quat::lookRotation(f, Vec3::up());
+  const Vec3 p = t.position();
+  const Color body{1.0f, 0.78f, 0.1f, 1}, edge{0.55f, 0.35f, 0.05f, 1};
+  out.add(MeshKind::Box, Mat4::trs(p - f * 0.2f, flat, {0.32f, 0.12f, 1.3f}), body);
+  out.add(MeshKind::Box, Mat4::trs(p - f * 0.2f - Vec3{0, 0.03f, 0}, flat, {0.42f, 0.08f, 1.38f}), edge);
+  // The head: a cone lying along the way.
+  out.add(MeshKind::Cone, Mat4::trs(p + f * 0.75f, flat * Quat::euler(90, 0, 0), {0.9f, 0.8f, 0.25f}), body);
+  ++stats_.shapes;
+}
+
+// A world-space filled image: a bar facing the camera, as wide as the bar is in the world.
+void SceneView::drawBars(eng::DrawList& out) {
+  const float tanHalf = std::tan(fovY_ * eng::kDeg2Rad * 0.5f);
+  const Vec3 forward{-out.view.at(2, 0), -out.view.at(2, 1), -out.view.at(2, 2)};
+  for (const eng::Image* image : bars_) {
+    const Vec3 p = image->transform().position();
+    const float depth = Vec3::dot(p - out.eye, forward);
+    if (depth < 0.5f || depth > kFogEnd) continue;
+    eng::Vec2 px;
+    if (!out.project(p, px)) continue;
+    const float perUnit = static_cast<float>(out.height) / (2 * tanHalf * depth);
+    const float scale = std::fabs(image->transform().lossyScale().x);
+    const float w = kBarWidth * scale * perUnit, h = std::max(4.0f, kBarHeight * scale * perUnit);
+    eng::OverlayQuad track;
+    track.x0 = px.x - w * 0.5f - 2;
+    track.x1 = px.x + w * 0.5f + 2;
+    track.y0 = px.y - h * 0.5f - 2;
+    track.y1 = px.y + h * 0.5f + 2;
+    track.color = {0.05f, 0.05f, 0.1f, 0.75f};
+    track.cornerRadius = h * 0.5f;
+    out.addOverlay(track);
+    eng::OverlayQuad fill = track;
+    fill.x0 += 2;
+    fill.x1 -= 2;
+    fill.y0 += 2;
+    fill.y1 -= 2;
+    fill.color = image->color;
+    fill.cornerRadius = h * 0.4f;
+    fill.fill = eng::OverlayQuad::Fill::Horizontal;
+    fill.fillAmount = image->fillAmount();
+    out.addOverlay(fill);
+    ++stats_.bars;
+  }
 }
 
 void SceneView::camera(eng::DrawList& out) {
@@ -165,7 +262,13 @@ void SceneView::look(eng::DrawList& out) {
 }
 
 void SceneView::visit(eng::GameObject& go, eng::DrawList& out) {
-  if (const auto* v = go.getComponent<content::ShapeVisual>(); v && v->enabled()) drawShape(go, *v, out);
+  if (const auto* v = go.getComponent<content::ShapeVisual>(); v && v->enabled()) {
+    if (go.getComponent<game::ArrowDetector>())
+      drawArrow(go, out);
+    else
+      drawShape(go, *v, out);
+  }
+  if (go.getComponent<game::PlayerDetection>()) drawCircle(go, out);
   if (const auto* line = go.getComponent<game::LineRenderer>(); line && line->enabled()) {
     // A two-point line: a thin box from one point to the other.
     const Vec3 a = line->GetPosition(0), b = line->GetPosition(1);
@@ -186,7 +289,8 @@ void SceneView::visit(eng::GameObject& go, eng::DrawList& out) {
   eng::Canvas* canvas = go.getComponentInParent<eng::Canvas>();
   if (!canvas) return;
   if (!canvas->isScreenSpace()) {
-    if (text && text->enabled()) labels_.push_back({text});
+    if (text && text->enabled()) labels_.push_back({text, strength(go)});
+    if (image && image->enabled()) bars_.push_back(image);
     return;
   }
   eng::Canvas* root = canvas->rootCanvas();
@@ -322,6 +426,14 @@ void SceneView::drawShape(const eng::GameObject& go, const content::ShapeVisual&
       return;
     case Hazard::None: break;
   }
+  // A wide slab whose top is the ground: the view's own ground (its shadows included) takes its
+  // colour under the camera instead of fighting it for the same depth.
+  if (v.shape == content::Shape::Box && std::fabs(pos.y + scale.y * 0.5f) < 0.05f && scale.x >= 20 && scale.z >= 20) {
+    if (std::fabs(out.eye.x - pos.x) < scale.x * 0.5f && std::fabs(out.eye.z - pos.z) < scale.z * 0.5f)
+      out.ground = colour;
+    ++stats_.shapes;
+    return;
+  }
   out.add(meshOf(v.shape), model, colour);
   if (v.level > 0) shadow(scale.x * 0.5f);
   ++stats_.shapes;
@@ -350,6 +462,9 @@ void SceneView::drawLabels(eng::DrawList& out) {
     plate.y0 = px.y - size * 0.6f;
     plate.y1 = px.y + size * 0.6f;
     plate.color = {0.05f, 0.05f, 0.1f, 0.55f * fade};
+    // A wanderer's plate says at a glance whether it can be caught.
+    if (l.tint < 0) plate.color = {0.05f, 0.4f, 0.1f, 0.8f * fade};
+    if (l.tint > 0) plate.color = {0.55f, 0.06f, 0.05f, 0.8f * fade};
     plate.cornerRadius = size * 0.4f;
     out.addOverlay(plate);
     Color c = t.color;

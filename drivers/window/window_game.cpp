@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "content/scene_objects.h"
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/open_world_run.h"
 #include "engine/path/path_mover.h"
 #include "engine/path/waypoint_path.h"
 #include "game/character/character_controller.h"
@@ -98,6 +100,35 @@ bool WindowGame::tapWidget(const char* objectName) {
   return true;
 }
 
+bool WindowGame::playOnToOpenWorld(std::string& error) {
+  constexpr double kFrame = 1.0 / 60.0, kLimit = 600;
+  const double limit = eng::Time::time() + kLimit;
+  double lastTap = -1;
+  while (!drivers::sim::OpenWorldRun::starting()) {
+    const auto state = game::GameController::gameState.get();
+    if (state == game::GameState::Fail) {
+      error = "the stage failed; the open world follows a completed stage (try another --seed)";
+      return false;
+    }
+    if (eng::Time::time() > limit) {
+      error = "the stage did not lead on to the open world";
+      return false;
+    }
+    // A tap every half second on whichever button leads on.
+    if (state == game::GameState::Complete && eng::Time::time() - lastTap > 0.5) {
+      lastTap = eng::Time::time();
+      if (eng::GameObject* splash = eng::GameObject::find(content::objects::kRaceSplash);
+          splash && splash->activeInHierarchy()) {
+        error = "this stage leads to the race, not the open world (pick a stage not a multiple of 3)";
+        return false;
+      }
+      if (!tapWidget(content::objects::kNewInsectContinue)) tapWidget(content::objects::kNextButton);
+    }
+    frame(kFrame);
+  }
+  return true;
+}
+
 void WindowGame::keys(std::vector<PlayKey>& out) {
   out.clear();
   pressed_.clear();
@@ -115,6 +146,9 @@ void WindowGame::keys(std::vector<PlayKey>& out) {
   // Held arrows push the finger every frame, as a terminal's key repeats do.
   if (input_.held(eng::Key::LeftArrow) || input_.held(eng::Key::A)) out.push_back(PlayKey::Left);
   if (input_.held(eng::Key::RightArrow) || input_.held(eng::Key::D)) out.push_back(PlayKey::Right);
+  // Up and down only work the open world's stick.
+  if (input_.held(eng::Key::UpArrow) || input_.held(eng::Key::W)) out.push_back(PlayKey::Up);
+  if (input_.held(eng::Key::DownArrow) || input_.held(eng::Key::S)) out.push_back(PlayKey::Down);
 }
 
 void WindowGame::pilot() {

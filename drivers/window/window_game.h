@@ -4,7 +4,8 @@
 // UI and the input panel through the engine's pointer events, so a drag steers the insect the
 // same way the scripted input does. Keys: arrows or a/d steer (a finger on the input panel, as
 // the terminal game does), space or return plays on, escape is the back key (leaves from the
-// home screen), q quits. The same class renders frames without a person for screenshots and
+// home screen), q quits. In the open world the mouse works its floating stick, and so do the arrows
+// and w/a/s/d (a finger on the stick, as the terminal game does). The same class renders frames without a person for screenshots and
 // tests (a hidden window on a virtual display).
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,10 @@ class WindowGame {
   void setAutopilot(bool on);
   // Queues a tap at the centre of the named widget, through the pointer. False when it is not shown.
   bool tapWidget(const char* objectName);
+  // With the run under way (the autopilot on), plays the stage to its end and taps the end
+  // panel's buttons until the walk into the open world starts. False, with `error`, when the
+  // stage fails, leads to the race instead, or nothing leads on.
+  bool playOnToOpenWorld(std::string& error);
 
   [[nodiscard]] drivers::play::PlayLoop& loop() { return *loop_; }
   [[nodiscard]] eng::WindowInput& input() { return input_; }

@@ -30,6 +30,9 @@ struct ShotOptions {
   std::filesystem::path output = "shot.png";  // several times: "-<seconds>s" before the extension
   bool stats = false;
   uint32_t seed = 1;
+  // Play the stage to its end, go on into the open world and count the times from when it opens
+  // (the autopilot roams it with the stick as the headless session does).
+  bool openWorld = false;
 };
 
 // The file a shot at `time` is written to.

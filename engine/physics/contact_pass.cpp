@@ -135,7 +135,7 @@ void ContactWorld::setPlacement(ShapeId id, const Placement& p) {
 }
 
 // Re-bin a moved shape when it has left its fat bounds, or when they have become far too loose.
-void ContactWorld::checkFat(uint32_t i) {
+[[gnu::always_inline]] inline void ContactWorld::checkFat(uint32_t i) {
   Hot& h = hot_[i];
   h.marks |= kFatChecked;
   if (!(h.flags & kInGrid)) {
@@ -355,9 +355,51 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 }
 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
-// test finds the state already updated. Ball against ball is decided without a branch on the
-// outcome, which the scatter of the shapes would make unpredictable.
+// test finds the state already updated. The common case, balls whose edges all stay, is read in
+// one pass that writes nothing, 64 edges at a time, noting which edges changed; anything else
+// (an edge to drop, a shape that is not a ball) takes the full pass.
 void ContactWorld::retest(uint32_t i) {
+  const Hot hi = hot_[i];
+  const Edge* ei = edgesOf(i);
+  const Hot* hot = hot_.data();
+  const uint32_t n = spans_[i].size;
+  for (uint32_t base = 0; base < n; base += 64) {
+    const uint32_t m = std::min<uint32_t>(64, n - base);
+    uint64_t changed = 0;
+    bool odd = false;
+    for (uint32_t k = 0; k < m; ++k) {
+      const Edge e = ei[base + k];
+      const Hot& ho = hot[e.other];
+      const uint8_t fl = hi.flags | ho.flags;
+      odd |= !(fl & kBody) || ((hi.flags ^ ho.flags) & kFlat) ||
+             (static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0;
+      const float rr = hi.r + ho.r;
+      const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
+      const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0));
+      changed |= static_cast<uint64_t>(to != e.state) << k;
+    }
+    if (odd) {
+      retestFull(i);
+      return;
+    }
+    for (; changed; changed &= changed - 1) {
+      const uint32_t p = base + static_cast<uint32_t>(__builtin_ctzll(changed));
+      const Edge e = edgesOf(i)[p];
+      const Hot& ho = hot_[e.other];
+      const float rr = hi.r + ho.r;
+      const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
+      const uint8_t to =
+          static_cast<uint8_t>((t ? kTouching : 0) | (((hi.flags | ho.flags) & kTrig) ? kTriggerPair : 0));
+      noteChange(i, e.other, e.state, to);
+      edgesOf(i)[p].state = to;
+      edgesOf(e.other)[e.back].state = to;
+    }
+  }
+}
+
+// Ball against ball is decided without a branch on the outcome, which the scatter of the shapes
+// would make unpredictable.
+void ContactWorld::retestFull(uint32_t i) {
   const Hot hi = hot_[i];
   Edge* ei = edgesOf(i);
   size_t n = spans_[i].size;
@@ -422,6 +464,8 @@ void ContactWorld::rebuildBodied() {
 }
 
 // Last step's touching pairs and this step's changes, both sorted by key, give this step's events.
+// Most of last step's events are stays that stay: they are copied in runs, between the changes
+// and the enters and exits of last step (kept by position in notable_).
 void ContactWorld::mergeEvents() {
   std::sort(changes_.begin(), changes_.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
   std::sort(ended_.begin(), ended_.end());
@@ -431,6 +475,11 @@ void ContactWorld::mergeEvents() {
   const size_t np = eventCount_[prevBuf], nc = changes_.size(), nd = ended_.size();
   auto& outBuf = events_[cur_];
   if (outBuf.size() < np + 2 * nc) outBuf.resize(np + 2 * nc);
+  std::vector<uint32_t>& notable = notable_[cur_];
+  if (notable.capacity() < outBuf.size()) notable.reserve(outBuf.size());
+  notable.clear();
+  const std::vector<uint32_t>& wasNotable = notable_[prevBuf];
+  size_t q = 0;  // the first of wasNotable at or after i
   ContactEvent* out = outBuf.data();
   size_t w = 0, i = 0, j = 0, k = 0;
   auto keyOf = [](const ContactEvent& e) { return (static_cast<uint64_t>(e.a.index) << 32) | e.b.index; };
@@ -438,18 +487,38 @@ void ContactWorld::mergeEvents() {
     while (k < nd && ended_[k] < key) ++k;
     return k < nd && ended_[k] == key;
   };
+  // The first event at or after `from` whose key is at least `key`: galloping, then halving.
+  auto firstFrom = [&](size_t from, uint64_t key) {
+    size_t lo = from, bound = 1;
+    while (lo + bound <= np && keyOf(prev[lo + bound - 1]) < key) {
+      lo += bound;
+      bound *= 2;
+    }
+    const size_t hi = std::min(np, lo + bound);
+    return static_cast<size_t>(
+        std::lower_bound(prev + lo, prev + hi, key, [&](const ContactEvent& e, uint64_t x) { return keyOf(e) < x; }) -
+        prev);
+  };
   constexpr uint64_t kEnd = ~0ull;  // no pair has this key: its two indices would be equal
   for (;;) {
     const uint64_t kc = j < nc ? changes_[j].key : kEnd;
     // The run of unchanged pairs before the next change: each still touches (an exit last step
     // is left behind), unless a side was disabled or removed.
     if (nd == 0) {
-      for (; i < np; ++i) {
-        const ContactEvent& e = prev[i];
-        if (keyOf(e) >= kc) break;
-        out[w] = e;
-        out[w].phase = ContactPhase::Stay;
-        w += e.phase != ContactPhase::Exit;
+      const size_t end = kc == kEnd ? np : firstFrom(i, kc);
+      while (i < end) {
+        while (q < wasNotable.size() && wasNotable[q] < i) ++q;
+        const size_t stop = q < wasNotable.size() ? std::min<size_t>(wasNotable[q], end) : end;
+        std::copy(prev + i, prev + stop, out + w);
+        w += stop - i;
+        i = stop;
+        if (i == end) break;
+        // An enter last step is a stay now; an exit is left behind.
+        if (prev[i].phase == ContactPhase::Enter) {
+          out[w] = prev[i];
+          out[w++].phase = ContactPhase::Stay;
+        }
+        ++i;
       }
     } else {
       for (; i < np; ++i) {
@@ -467,12 +536,17 @@ void ContactWorld::mergeEvents() {
     while (i < np && keyOf(prev[i]) == kc && prev[i].phase == ContactPhase::Exit) ++i;
     if (i < np && keyOf(prev[i]) == kc) {
       // Touching last step and changed now, unless it ended silently and this pair started afresh.
-      if (nd == 0 || !ended(kc)) out[w++] = {prev[i].a, prev[i].b, ContactPhase::Exit, prev[i].trigger};
+      if (nd == 0 || !ended(kc)) {
+        notable.push_back(static_cast<uint32_t>(w));
+        out[w++] = {prev[i].a, prev[i].b, ContactPhase::Exit, prev[i].trigger};
+      }
       ++i;
     }
-    if (c.to & kTouching)
+    if (c.to & kTouching) {
+      notable.push_back(static_cast<uint32_t>(w));
       out[w++] = {{static_cast<uint32_t>(c.key >> 32), c.genA}, {static_cast<uint32_t>(c.key), c.genB},
                   ContactPhase::Enter, (c.to & kTriggerPair) != 0};
+    }
   }
   eventCount_[cur_] = w;
 }

@@ -70,7 +70,7 @@ class ContactWorld {
  public:
   struct Config {
     float baseCell = 0.5f;         // smallest grid cell; larger shapes use coarser levels
-    float marginFraction = 0.15f;  // fat bounds grow by this share of the shape's size...
+    float marginFraction = 0.25f;  // fat bounds grow by this share of the shape's size...
     float minMargin = 0.02f;       // ...but at least this much
     float maxMargin = 1.0f;        // ...and at most this much
   };
@@ -244,6 +244,7 @@ class ContactWorld {
   [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
   void noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to);
   void retest(uint32_t i);
+  void retestFull(uint32_t i);
   void findNeighbours(uint32_t i);
   void mergeEvents();
 
@@ -315,6 +316,7 @@ class ContactWorld {
   // This step's events are events_[cur_]; last step's, in the other buffer, give the touching
   // pairs. Buffers only grow.
   std::vector<ContactEvent> events_[2];
+  std::vector<uint32_t> notable_[2];  // where the enters and exits sit in each buffer
   size_t eventCount_[2] = {0, 0};
   int cur_ = 0;
 };

@@ -36,7 +36,8 @@ TEST(PlayKeys, TerminalBytesDecode) {
       {"adAD", {PlayKey::Left, PlayKey::Right, PlayKey::Left, PlayKey::Right}},
       {" \r\n", {PlayKey::Action, PlayKey::Action, PlayKey::Action}},
       {"q\x03", {PlayKey::Quit, PlayKey::Quit}},
-      {"\x1b[A\x1b[B", {}},     // up and down do nothing
+      {"\x1b[A\x1b[B\x1bOA", {PlayKey::Up, PlayKey::Down, PlayKey::Up}},
+      {"wW", {PlayKey::Up, PlayKey::Up}},
       {"x\x1b", {}},            // unknown byte, lone escape
       {"d\x1b[", {PlayKey::Right}},  // a sequence cut off at the end
       {"usgbrn", {PlayKey::Upgrade, PlayKey::Speed, PlayKey::Gallery, PlayKey::Buy, PlayKey::Revive, PlayKey::NoThanks}},
