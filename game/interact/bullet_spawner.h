@@ -1,9 +1,13 @@
 #pragma once
 // A turret that fires copies of its bullet template from its muzzle, at once and then every
 // `spawnBulletInterval` seconds, between CallStartFunction() and StopBulletSpawning() (scene
-// events). A bullet flies along its muzzle's forward direction and is destroyed after
+// events). A bullet flies along its muzzle's forward direction and goes after
 // `bulletDestroyTime` seconds. BulletTrigger, on the bullet, notes what it runs into; what a
-// bullet does to the insect is up to the effectors its template carries.
+// bullet does to the insect is up to the effectors its template carries. Bullets whose time is
+// up are kept for the next shots (a kept one reads as destroyed), so firing allocates nothing
+// once the first few have flown.
+#include <vector>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -21,6 +25,7 @@ class BulletSpawner : public eng::Behaviour {
   float bulletDestroyTime = 3;
 
   void awake() override;
+  void onDestroy() override;
   void CallStartFunction();
   void StopBulletSpawning();
   void SpawnBullet();
@@ -30,7 +35,11 @@ class BulletSpawner : public eng::Behaviour {
 
  private:
   static constexpr const char* kRepeat = "SpawnBullet";
+  static constexpr const char* kLanded = "BulletLanded";
+  void landed(eng::ObjectId bullet);
   int fired_ = 0;
+  std::vector<eng::Ref<eng::GameObject>> flying_;
+  eng::ObjectPool kept_;
 };
 
 class BulletTrigger : public eng::Behaviour {

@@ -17,11 +17,13 @@ void FootStepGenrator::fixedUpdate() {
     resumeAt_ = -1;
     canGenrate = true;
   }
+  // The log is off in a running game; the lines are only built when someone reads them.
+  const bool logging = eng::Debug::enabled();
+  // Between footprints the ray would find nothing to do (in a running game, nothing to say).
+  if (!canGenrate && !logging) return;
   eng::RaycastHit hit;
   const eng::Transform& t = transform();
   if (!eng::Physics::raycast(t.position(), -t.up(), hit, rayCastLength, layerMask)) return;
-  // The log is off in a running game; the lines are only built when someone reads them.
-  const bool logging = eng::Debug::enabled();
   if (logging) eng::Debug::log("Front Hit");
   eng::GameObject* ground = hit.gameObject();
   if (ground == nullptr || !ground->compareTag("Ground")) return;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -15,6 +17,8 @@
 #include "game/interact/bullet_spawner.h"
 #include "game/interact/foot_step_genrator.h"
 #include "game/interact/hurdle_wave.h"
+#include "game/interact/i_effect_container.h"
+#include "game/interact/trigger_effector.h"
 #include "game/interact/level_event.h"
 #include "game/interact/shoot_projectile.h"
 #include "game/interact/stage_enemy.h"
@@ -155,6 +159,74 @@ TEST_F(PropsTest, ABulletReachingTheInsectIsReportedAndOthersOnlyLogged) {
   EXPECT_EQ(events[0].value, 0);
   EXPECT_NE(std::find(logLines.begin(), logLines.end(), "Trigger With Player"), logLines.end());
   EXPECT_NE(std::find(logLines.begin(), logLines.end(), "Trigger With Post"), logLines.end());
+}
+
+// A latching effector on the bullets and a container on the insect, as a stage's bullets carry.
+class TestLatch : public VANTORIX::InteractSyetem::TriggerEffector {
+ public:
+  ENG_COMPONENT(TestLatch)
+  static inline int hits = 0;
+
+ protected:
+  void OnEffect(eng::Collider& other, VANTORIX::InteractSyetem::IEffectContainer& container) override {
+    triggered = true;
+    TriggerEffector::OnEffect(other, container);
+    ++hits;
+  }
+};
+class TestContainer : public eng::Behaviour, public VANTORIX::InteractSyetem::IEffectContainer {
+ public:
+  ENG_COMPONENT(TestContainer)
+  bool AddEffect(const std::string&, std::shared_ptr<VANTORIX::InteractSyetem::IEffect>) override { return true; }
+  void EmitEffect(const VANTORIX::InteractSyetem::IEffector&) override {}
+  void EmitEffect(const std::string&) override {}
+};
+
+// Bullets whose time is up are fired again: the old handle to one reads as empty, the object is
+// the same, and it hits as a fresh copy would (its latch let go).
+TEST_F(PropsTest, ALandedBulletIsFiredAgainAsAFreshOneAndHitsAgain) {
+  TestLatch::hits = 0;
+  eng::GameObject* insect = player({0, 0, 0});
+  insect->addComponent<TestContainer>();
+  eng::GameObject* bullet = eng::GameObject::createTemplate("EnemyBullet");
+  bullet->addComponent<eng::SphereCollider>()->isTrigger = true;
+  bullet->addComponent<TestLatch>();
+  bullet->addComponent<eng::Rigidbody>()->useGravity = false;
+  auto* turret = eng::GameObject::create("Turret")->addComponent<BulletSpawner>();
+  eng::GameObject* muzzle = eng::GameObject::create("Muzzle", &turret->transform());
+  muzzle->transform().setPosition({0, 0, 4});
+  muzzle->transform().setRotation(eng::Quat::euler({0, 180, 0}));  // towards the insect
+  turret->bulletPrefab = bullet;
+  turret->spawnBulletPos = &muzzle->transform();
+  turret->spawnBulletInterval = 2;
+  turret->bulletSpeed = 8;
+  turret->bulletDestroyTime = 1;
+  turret->CallStartFunction();
+  const eng::Ref<eng::Rigidbody> first(eng::findObjectsOfType<eng::Rigidbody>(true).back());
+  eng::Rigidbody* firstRaw = first.get();
+  frames(8);  // 1 s: it has hit and landed
+  EXPECT_EQ(TestLatch::hits, 1);
+  EXPECT_FALSE(first) << "a landed bullet reads as destroyed";
+  frames(8);  // 2 s: the second shot
+  EXPECT_EQ(turret->fired(), 2);
+  const std::vector<eng::Rigidbody*> flying = eng::findObjectsOfType<eng::Rigidbody>();
+  ASSERT_EQ(flying.size(), 2u);  // the insect's and the bullet's
+  EXPECT_NE(std::find(flying.begin(), flying.end(), firstRaw), flying.end()) << "the landed bullet flies again";
+  EXPECT_NEAR(firstRaw->transform().position().z, 4, 0.5f) << "from the muzzle";
+  frames(8);
+  EXPECT_EQ(TestLatch::hits, 2);
+  const size_t objects = eng::engine().objectCount();
+  frames(32);
+  EXPECT_EQ(TestLatch::hits, 4);
+  EXPECT_EQ(eng::engine().objectCount(), objects) << "firing makes no new objects";
+
+  // The turret goes: its bullets in flight and those kept go with it.
+  frames(4);
+  eng::destroy(&turret->gameObject());
+  frames(1);
+  EXPECT_EQ(eng::findObjectsOfType<eng::Rigidbody>().size(), 1u);
+  frames(1);
+  EXPECT_EQ(eng::engine().objectCount(), 1u + 1u) << "the insect and the template are left";
 }
 
 class ProjectileTest : public PropsTest {
