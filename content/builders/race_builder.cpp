@@ -49,6 +49,8 @@ namespace ro = race_objects;
 
 // The body the pads and hurdles meet, whatever the size of the insect drawn around it.
 constexpr float kBodyRadius = 0.8f;
+// Highest centre of the player's body over the track: its sphere still dips into a 0.2-high pad.
+constexpr float kBodyTopHeight = 0.95f;
 constexpr float kHurdleWidth = 3;
 constexpr float kPadWidth = 3;
 constexpr float kPodiumBehindFinish = 12;
@@ -374,7 +376,12 @@ void raceInsects(SceneBuild& b) {
     go->transform().setLocalScale({m.size, m.size, m.size});
     visual(*go, m.shape, m.colour)->level = m.level;
     insectAnimator(*go);
-    go->addComponent<eng::SphereCollider>()->radius = kBodyRadius / m.size;
+    auto* body = go->addComponent<eng::SphereCollider>();
+    body->radius = kBodyRadius / m.size;
+    // The body rides at the model's middle, but never so high that it passes over the flat pads
+    // (the boosts, the power pad): a big insect's would, and it could not win a race.
+    const float middle = m.size * 0.5f;
+    body->center = {0, (std::min(middle, kBodyTopHeight) - middle) / m.size, 0};
     go->setActive(false);
     dress->raceInsects.push_back(go);
   }

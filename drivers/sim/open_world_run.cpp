@@ -275,8 +275,8 @@ bool OpenWorldRun::play(std::string& error) {
         by = w.name + " (level " + std::to_string(w.level) + ")";
       }
     }
-  std::snprintf(buf, sizeof buf, "caught by %s after %.1f s: %d insects caught, %d coins gathered", by.c_str(),
-                eng::Time::time() - start, caught_, gathered_);
+  std::snprintf(buf, sizeof buf, "caught by %s after %.1f s: %d insect%s caught, %d coin%s gathered", by.c_str(),
+                eng::Time::time() - start, caught_, caught_ == 1 ? "" : "s", gathered_, gathered_ == 1 ? "" : "s");
   say_(buf);
   return finishPanel(error);
 }

@@ -168,7 +168,11 @@ bool Session::shown(const char* objectName) {
 
 void Session::announced(GameState s) {
   changes_.push_back(s);
-  transcript_.state(StateLine{eng::Time::time(), stateName(s), evolution(), bar(), coins()});
+  // The catch that ends the open world does so by setting the count to 0; the line shows the
+  // level the insect was caught at, which the model and `currentLevel` still hold.
+  auto* c = character();
+  const bool caught = s == GameState::CompleteOpenWorld && c && c->currentLevelCount == 0;
+  transcript_.state(StateLine{eng::Time::time(), stateName(s), caught ? c->currentLevel : evolution(), bar(), coins()});
 }
 
 // The controller empties its announcements when its scene goes, so every load listens anew.

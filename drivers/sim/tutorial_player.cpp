@@ -152,7 +152,10 @@ void TutorialPlayer::watchLessons() {
         std::snprintf(buf, sizeof buf, "hold-to-move lesson: finger down, the insect moves at speed %.1f", speed);
         break;
       case Lesson::Lifted:
-        std::snprintf(buf, sizeof buf, "hold-to-move lesson: finger up, the insect stops (speed %.1f)", speed);
+        std::snprintf(buf, sizeof buf,
+                      speed == 0 ? "hold-to-move lesson: finger up, the insect stops (speed %.1f)"
+                                 : "hold-to-move lesson: finger up, yet the insect walks on (speed %.1f)",
+                      speed);
         break;
       case Lesson::Done:
         std::snprintf(buf, sizeof buf, "hold-to-move lesson over (speed %.1f)", speed);

@@ -102,6 +102,7 @@ void CharacterController::start() {
   openWorldCheck = false;
   if (eatTotalSquidMans_Text) eatTotalSquidMans_Text->text = std::to_string(currentsquidManseatValue);
 
+  if (m_Rigidbody) runBodyKinematic_ = m_Rigidbody->isKinematic;
   GameDevBehaviour::start();  // OnInit: every behaviour prepares itself, control off
   RunBehaviour(0);
   currentLevel = currentLevelCount;

@@ -225,6 +225,9 @@ class CharacterController : public GameDevUtils::GameDevBehaviour,
   [[nodiscard]] CharacterBehaviour* behaviourAt(int index) const;
 
   bool isDestroyed_ = false;
+  // How the scene set the body up for the run (read at the first enable): the revive gives it
+  // back after a deadly hurdle made it kinematic.
+  bool runBodyKinematic_ = false;
 };
 
 }  // namespace VANTORIX::CharacterController3

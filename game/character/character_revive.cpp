@@ -91,7 +91,9 @@ void CharacterController::AfterReviveCountdown() {
       [self = eng::Ref<CharacterController>(this)] {
         if (!self) return;
         if (eng::Collider* c = self->Collider()) c->setEnabled(true);
-        if (self->m_Rigidbody) self->m_Rigidbody->isKinematic = false;
+        // Back to the body the run had: a kinematic runner made dynamic here would be pushed
+        // back by every solid prop (a ramp) and fall behind its carrier for the rest of the run.
+        if (self->m_Rigidbody) self->m_Rigidbody->isKinematic = self->runBodyKinematic_;
       },
       static_cast<float>(kPhysicsBackSeconds));
 }

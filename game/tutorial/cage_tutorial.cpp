@@ -72,7 +72,15 @@ void CageTutorial::update() {
 
 void CloseCageTutorial::onTriggerEnter(eng::Collider& other) {
   if (!other.compareTag("Player")) return;
-  if (eng::GameObject* g = openCageTrigger.get()) g->setActive(false);
+  if (eng::GameObject* g = openCageTrigger.get()) {
+    // From here the lesson no longer answers the finger: an insect that a finger lifted just
+    // now had stopped would stand for good, so it walks on at the lesson's pace.
+    if (auto* cage = g->getComponent<CageTutorial>(); cage && cage->iscage) {
+      cage->iscage = false;
+      CageTutorial::setSpeed(CageTutorial::kLessonSpeed);
+    }
+    g->setActive(false);
+  }
   if (eng::GameObject* g = closeCageTrigger.get()) g->setActive(false);
   if (eng::GameObject* panel = CageTutorial::lessonPanel(CageTutorial::levelNo())) panel->setActive(false);
 }

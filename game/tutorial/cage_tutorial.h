@@ -2,7 +2,7 @@
 // The hold-to-move lesson. Entering its volume stops the insect; from then on it moves at
 // kLessonSpeed only while the finger is on the screen, with the level's highlight circle over
 // `cageTarget`. Entering the closing volume ends the lesson: the two volumes and the lesson
-// panel go.
+// panel go, and the insect walks on at the lesson's pace.
 #include "engine/engine.h"
 
 namespace eng {
@@ -35,6 +35,7 @@ class CageTutorial final : public eng::Behaviour {
   [[nodiscard]] static int levelNo();
 
  private:
+  friend class CloseCageTutorial;
   static void setSpeed(float speed);
 };
 

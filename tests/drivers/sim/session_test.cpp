@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -343,6 +344,20 @@ TEST_F(SessionTest, OpenWorldOffersAreAnsweredAndTheOpenWorldStillEnds) {
       EXPECT_TRUE(has("invisibility in the open world: asks for a rewarded video"));
       EXPECT_TRUE(has("caught by ")) << "the open world ends with the insect caught";
       EXPECT_FALSE(has("nothing caught the insect in time"));
+      EXPECT_FALSE(has(" 1 insects caught"));
+      // The end's state line shows the level the insect was caught at, not the count of 0 that
+      // the catch sets to end the play; without a paid level-up it is the level it roamed at.
+      int roamed = 0, caughtAt = 0;
+      const size_t roam = text.find("roams the open world at level ");
+      const size_t end = text.find("CompleteOpenWorld evolution ");
+      ASSERT_NE(roam, std::string::npos);
+      ASSERT_NE(end, std::string::npos);
+      ASSERT_EQ(std::sscanf(text.c_str() + roam, "roams the open world at level %d", &roamed), 1);
+      ASSERT_EQ(std::sscanf(text.c_str() + end, "CompleteOpenWorld evolution %d", &caughtAt), 1);
+      EXPECT_GE(caughtAt, 1);
+      if (ads != drivers::AdsPolicy::Earn) {
+        EXPECT_EQ(caughtAt, roamed);
+      }
       if (ads == drivers::AdsPolicy::Earn) {
         EXPECT_TRUE(has("catch-area upgrade granted by the reward: catch radius "));
         EXPECT_TRUE(has("open-world level-up granted by the reward: level "));
@@ -373,6 +388,27 @@ TEST_F(SessionTest, SeedsGiveDifferentRunsOfTheSameStage) {
 }  // namespace
 
 namespace {
+
+// The biggest insects touch the flat pads too: they get the boosts and can win.
+TEST_F(SessionTest, BigInsectsRaceOverTheBoostPadsToo) {
+  for (int evolution : {22, 35}) {
+    SCOPED_TRACE(evolution);
+    std::filesystem::remove(save_);
+    {
+      eng::PrefsStore store(save_);
+      store.setInt("LevelOfCharaInsectScene", evolution);
+      ASSERT_TRUE(store.save());
+    }
+    SessionOptions o = withSave(1);
+    o.scene = "Race";
+    o.quiet = false;
+    std::string text;
+    SessionResult r = play(o, &text);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_NE(text.find("boost: speed"), std::string::npos) << text;
+    EXPECT_EQ(r.rows[0].result, "Podium 1st");
+  }
+}
 
 TEST_F(SessionTest, RacesAloneRunTrackAfterTrackAndShowTheRaceInTheTranscript) {
   SessionOptions o = withSave(4);

@@ -108,6 +108,27 @@ TEST_F(TutorialTest, TheHoldToMoveLessonMovesTheInsectOnlyWhileTheFingerIsDown) 
   EXPECT_FALSE(shown("HurdleCircle"));
 }
 
+// The finger comes up just as the insect crosses the lesson's end: the lesson no longer answers the
+// finger from there, so the insect must walk on instead of standing for good on the first level.
+TEST_F(TutorialTest, AFingerLiftedAsTheLessonEndsDoesNotStopTheRunForGood) {
+  start();
+  tapToPlay();
+  ASSERT_TRUE(until([] { return shown("HurdleTutorialPanel"); }, 5));
+  frames(3);
+  ASSERT_EQ(mover().speed, 0) << "no finger: the insect stands";
+  eng::GameObject* end = eng::GameObject::find("HoldToMoveEnd_01");
+  ASSERT_NE(end, nullptr);
+  eng::Collider* insect = game::ReferenceManager::Instance()->characterController->Collider();
+  ASSERT_NE(insect, nullptr);
+  end->getComponent<game::CloseCageTutorial>()->onTriggerEnter(*insect);
+  frames(2);
+  EXPECT_FALSE(shown("HurdleTutorialPanel"));
+  EXPECT_EQ(mover().speed, game::CageTutorial::kLessonSpeed);
+  const float at = mover().distance();
+  frames(30);
+  EXPECT_GT(mover().distance(), at) << "the run goes on without a finger";
+}
+
 TEST_F(TutorialTest, APromptStopsTheRunTypesItsMessageAndContinueClosesItOnce) {
   start();
   tapToPlay();

@@ -416,20 +416,23 @@ class ReviveTest : public CharacterSceneTest {
     host.setRewardTarget("Ads");
     host.rewardAfter(0.3);
   }
-  void loadWithAds() {
-    eng::SceneManager::registerScene(1, "InsectScene", [this] {
+  // `kinematicRun`: how the scene sets the body up for the run.
+  void loadWithAds(bool kinematicRun = false) {
+    eng::SceneManager::registerScene(1, "InsectScene", [this, kinematicRun] {
       eng::GameObject::create("Ads")->addComponent<game::MediationManager>();
       Build(s, {.startCount = 1});
-      // Body and volume as a deadly hurdle leaves them: volume off, body kinematic.
       eng::GameObject& player = s.chara->gameObject();
       auto* body = player.addComponent<eng::Rigidbody>();
       body->useGravity = false;
-      body->isKinematic = true;
+      body->isKinematic = kinematicRun;
       s.chara->m_Rigidbody = body;
-      player.addComponent<eng::BoxCollider>()->setEnabled(false);
+      player.addComponent<eng::BoxCollider>();
     });
     eng::SceneManager::loadSceneNow(1);
     frames(1);
+    // Body and volume as a deadly hurdle leaves them: volume off, body kinematic.
+    c().m_Rigidbody->isKinematic = true;
+    c().gameObject().getComponent<eng::BoxCollider>()->setEnabled(false);
   }
   void dieAtLevelOne() {
     request(GameState::Gameplay);
@@ -478,6 +481,17 @@ TEST_F(ReviveTest, TheRewardPlacesTheInsectCountsDownAndRunsAgain) {
   seconds(0.25);
   EXPECT_TRUE(volume->enabled());
   EXPECT_FALSE(c().m_Rigidbody->isKinematic);
+}
+
+// A runner the scene moves kinematically gets that body back, not a dynamic one that solid props
+// would push back behind its carrier.
+TEST_F(ReviveTest, TheRevivedBodyIsTheOneTheRunHad) {
+  loadWithAds(true);
+  dieAtLevelOne();
+  c().Revive();
+  seconds(0.4 + 2.05 + 0.25);
+  ASSERT_TRUE(c().gameObject().getComponent<eng::BoxCollider>()->enabled());
+  EXPECT_TRUE(c().m_Rigidbody->isKinematic);
 }
 
 TEST_F(ReviveTest, WithoutTheBridgeOrWithoutTheRewardTheInsectStaysInFail) {
