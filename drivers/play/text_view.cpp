@@ -123,39 +123,11 @@ const std::string& TextView::render(const ViewFrame& frame) {
   }
   put(options.rowsBehind, colOf(frame.side), '@', kInsect);
 
-  std::string& out = out_;
-  out.clear();
   char status[200];
   std::snprintf(status, sizeof status, "%s %d | %s | evolution %d | bar %3d%% | coins %d", frame.what, frame.stage,
                 frame.state.c_str(), frame.evolution, static_cast<int>(std::lround(frame.bar * 100)), frame.coins);
-  out += status;
-  // Each line clears what a longer line drew there before.
-  out += kEndLine;
-  for (int r = 0; r < rows; ++r) {
-    out += '|';
-    Colour current = kPlain;
-    for (int c = 0; c < cols; ++c) {
-      const Cell& cell = grid[static_cast<size_t>(r * cols + c)];
-      if (options.colour && cell.colour != current) {
-        out += code(cell.colour);
-        current = cell.colour;
-      }
-      out += cell.ch;
-    }
-    if (options.colour && current != kPlain) out += code(kPlain);
-    out += '|';
-    out += kEndLine;
-  }
-  out += frame.hint;
-  out += kEndLine;
-  out += kLegend;
-  out += kEndLine;
-  // A fixed height, so a redraw in place leaves nothing of the last screen behind.
-  for (int i = 0; i < kPanelLines; ++i) {
-    if (i < static_cast<int>(frame.panel.size())) out += frame.panel[static_cast<size_t>(i)];
-    out += kEndLine;
-  }
-  return out;
+  compose(status, rows, cols, frame, kLegend);
+  return out_;
 }
 
 void TextView::renderWorld(const ViewFrame& frame) {
@@ -220,12 +192,18 @@ void TextView::renderWorld(const ViewFrame& frame) {
     put(midRow + kDr[octant], midCol + kDc[octant], kGlyph[octant], kInsect);
   }
 
-  std::string& out = out_;
-  out.clear();
   char status[240];
   std::snprintf(status, sizeof status, "%s | %s | evolution %d | caught %d | skulls %d | coins %d", frame.what,
                 frame.state.c_str(), frame.evolution, w.caught, w.gathered, frame.coins);
+  compose(status, rows, cols, frame, kWorldLegend);
+}
+
+// The screen around a drawn grid: status line, the framed grid, hint, legend and the panel lines.
+void TextView::compose(const char* status, int rows, int cols, const ViewFrame& frame, const char* legend) {
+  std::string& out = out_;
+  out.clear();
   out += status;
+  // Each line clears what a longer line drew there before.
   out += kEndLine;
   for (int r = 0; r < rows; ++r) {
     out += '|';
@@ -244,8 +222,9 @@ void TextView::renderWorld(const ViewFrame& frame) {
   }
   out += frame.hint;
   out += kEndLine;
-  out += kWorldLegend;
+  out += legend;
   out += kEndLine;
+  // A fixed height, so a redraw in place leaves nothing of the last screen behind.
   for (int i = 0; i < kPanelLines; ++i) {
     if (i < static_cast<int>(frame.panel.size())) out += frame.panel[static_cast<size_t>(i)];
     out += kEndLine;

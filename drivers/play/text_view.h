@@ -108,6 +108,7 @@ class TextView {
   static const char* code(Colour c);
   static Colour colourOf(const ViewItem& item, int evolution);
   void renderWorld(const ViewFrame& frame);
+  void compose(const char* status, int rows, int cols, const ViewFrame& frame, const char* legend);
 
   ViewOptions options_;
   std::vector<Cell> grid_;
