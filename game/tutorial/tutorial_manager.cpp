@@ -173,6 +173,17 @@ void TutorialManager::shrinkButton() {
       });
 }
 
+// The prompt's overlay goes, the insect runs again and the next prompt's counter is saved.
+void TutorialManager::closeAndPlayOn() {
+  if (eng::Text* text = messageText.get()) text->gameObject().setActive(false);
+  setActive(wholePanle, false);
+  OnTutorial.invoke(false);
+  characterAnimator(false, true);
+  ++idOfCurrentTutorial;
+  GameController::changeGameState.invoke(GameState::Gameplay);
+  Id(idOfCurrentTutorial);
+}
+
 void TutorialManager::Restart() {
   if (!canPlay) return;
   canPlay = false;
@@ -180,26 +191,14 @@ void TutorialManager::Restart() {
   MergeSystem::FunctionTimer::StopeTimer("TutorialTextBox");
   typing_.kill();
   setActive(textBox, false);
-  if (eng::Text* text = messageText.get()) text->gameObject().setActive(false);
-  setActive(wholePanle, false);
-  OnTutorial.invoke(false);
-  characterAnimator(false, true);
-  ++idOfCurrentTutorial;
-  GameController::changeGameState.invoke(GameState::Gameplay);
-  Id(idOfCurrentTutorial);
+  closeAndPlayOn();
   shrinkButton();
 }
 
 eng::Routine TutorialManager::DelayInReturnOnGamePlay() {
   co_await eng::WaitForSeconds{0.1};
   shrinkButton();
-  if (eng::Text* text = messageText.get()) text->gameObject().setActive(false);
-  setActive(wholePanle, false);
-  OnTutorial.invoke(false);
-  characterAnimator(false, true);
-  ++idOfCurrentTutorial;
-  GameController::changeGameState.invoke(GameState::Gameplay);
-  Id(idOfCurrentTutorial);
+  closeAndPlayOn();
   setActive(button, false);
 }
 

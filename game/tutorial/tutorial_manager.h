@@ -77,6 +77,7 @@ class TutorialManager : public eng::Component {
   [[nodiscard]] int levelNo() const;
   void characterAnimator(bool idle, bool walk) const;
   void shrinkButton();
+  void closeAndPlayOn();
 
   eng::Tween typing_;
 };

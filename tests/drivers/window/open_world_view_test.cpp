@@ -49,19 +49,7 @@ class OpenWorldViewTest : public WindowTest {
     eng::Vec2 px;
     if (!game->drawList().project(world, px)) return 0;
     const int cx = static_cast<int>(px.x), cy = height - 1 - static_cast<int>(px.y);
-    const float peak = std::max({colour.r, colour.g, colour.b});
-    int n = 0;
-    for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y)
-      for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x) {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        const float r = pixels[i] / 255.0f, g = pixels[i + 1] / 255.0f, b = pixels[i + 2] / 255.0f;
-        const float m = std::max({r, g, b});
-        if (m < 0.12f) continue;
-        const float k = peak / m;
-        if (std::abs(r * k - colour.r) < 0.1f && std::abs(g * k - colour.g) < 0.1f && std::abs(b * k - colour.b) < 0.1f)
-          ++n;
-      }
-    return n;
+    return shadedAround(colour, cx, cy, radius, 0.1f);
   }
   void mouse(Uint32 type, int x, int y) {
     SDL_Event e{};

@@ -3,6 +3,8 @@
 // with helpers to play frames and read back what a person would see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +93,24 @@ class WindowTest : public ::testing::Test {
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         if (std::abs(pixels[i] / 255.0f - c.r) <= tolerance && std::abs(pixels[i + 1] / 255.0f - c.g) <= tolerance &&
             std::abs(pixels[i + 2] / 255.0f - c.b) <= tolerance)
+          ++n;
+      }
+    return n;
+  }
+
+  // Pixels within `radius` of (cx, cy) (from the top left) that show `colour` at some brightness
+  // (lighting and fog shade it), each channel within `tolerance` once brought to its peak.
+  [[nodiscard]] int shadedAround(eng::Color colour, int cx, int cy, int radius, float tolerance) const {
+    const float peak = std::max({colour.r, colour.g, colour.b});
+    int n = 0;
+    for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y)
+      for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        const float r = pixels[i] / 255.0f, g = pixels[i + 1] / 255.0f, b = pixels[i + 2] / 255.0f;
+        const float m = std::max({r, g, b});
+        if (m < 0.12f) continue;
+        const float k = peak / m;
+        if (std::abs(r * k - colour.r) < tolerance && std::abs(g * k - colour.g) < tolerance && std::abs(b * k - colour.b) < tolerance)
           ++n;
       }
     return n;
