@@ -63,6 +63,11 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     }
     // Room to free every slot, so removing shapes mid-frame never allocates.
     if (free_.capacity() < hot_.capacity()) free_.reserve(hot_.capacity());
+    // The grid's room for the cells of as many shapes, wherever they wander.
+    if (gridRoom_ < hot_.capacity()) {
+      gridRoom_ = hot_.capacity();
+      grid_.reserve(gridRoom_);
+    }
   }
   uint32_t id;
   if (!freeIds_.empty()) {

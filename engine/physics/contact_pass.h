@@ -288,6 +288,7 @@ class ContactWorld {
   std::vector<Aabb> fatScratch_;
   std::vector<uint32_t> idScratch_;
   HashGrid grid_;
+  size_t gridRoom_ = 0;  // shapes the grid has room for
 
   struct EdgeSpan {
     uint32_t off, size;
