@@ -70,6 +70,7 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
       free_.reserve(hot_.capacity());
       dirty_.reserve(hot_.capacity());
       rebinned_.reserve(hot_.capacity());
+      sinceSync_.reserve(hot_.capacity());
     }
     // The grid's room for the cells of as many shapes, wherever they wander.
     if (gridRoom_ < hot_.capacity()) {
@@ -254,19 +255,20 @@ void ContactWorld::unbin(uint32_t i) {
 }
 
 void ContactWorld::syncGrid() {
-  forEachMarked([&](uint32_t i) {
+  for (uint32_t i : sinceSync_) {
     Hot& h = hot_[i];
     freshen(i);
-    h.marks &= static_cast<uint8_t>(~kGeomStale);
+    h.marks &= static_cast<uint8_t>(~(kGeomStale | kQueued));
     if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) {
       h.marks &= static_cast<uint8_t>(~kNeedsGrid);
-      return;
+      continue;
     }
     if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
-    if (!(h.marks & kNeedsGrid)) return;
+    if (!(h.marks & kNeedsGrid)) continue;
     h.marks &= static_cast<uint8_t>(~kNeedsGrid);
     rebin(i);
-  });
+  }
+  sinceSync_.clear();
 }
 
 // A free span's first entry links it to the next free span of its class.
@@ -609,6 +611,7 @@ void ContactWorld::step() {
   //    The marks are read and cleared in this one pass; the re-binned shapes are listed.
   dirty_.clear();
   rebinned_.clear();
+  sinceSync_.clear();  // every marked shape is seen to here
   forEachMarked([&](uint32_t i) {
     Hot& h = hot_[i];
     freshen(i);

@@ -160,6 +160,7 @@ class ContactWorld {
     kRebinned = 4,   // was (re)inserted this step: look for new neighbours, drop parted ones
     kFatChecked = 8,  // its placement since the last move was held against its fat bounds
     kGeomStale = 16,  // a ball moved: its world form is behind its Hot (copied in the step)
+    kQueued = 32,     // listed in sinceSync_
   };
   // A moved ball writes only its Hot (the world form is one more cache line a move); the form
   // catches up in the step, which reads the slots in order, or when it is asked for.
@@ -194,7 +195,8 @@ class ContactWorld {
     return {id, ids_[id].gen};
   }
   void mark(uint32_t i, uint8_t bits) {
-    hot_[i].marks |= bits;
+    if (!(hot_[i].marks & kQueued)) sinceSync_.push_back(i);
+    hot_[i].marks |= bits | kQueued;
     uint64_t& word = marked_[i >> 6];
     if (word == 0) {
       markedWords_.push_back(i >> 6);
@@ -295,6 +297,9 @@ class ContactWorld {
   bool wordsSorted_ = true;
   std::vector<uint32_t> dirty_;   // this step's changed shapes with neighbours
   std::vector<uint32_t> rebinned_;  // and those re-binned, in slot order
+  // Marked since the grid was last brought up to date: a query looks at these only, so many
+  // queries between two steps cost nothing per moved shape after the first.
+  std::vector<uint32_t> sinceSync_;
   std::vector<uint32_t> free_;    // free slots
   size_t live_ = 0;
   size_t away_ = 0;  // live slots whose shape has left the cell it was ordered by (kAway)
