@@ -1,10 +1,13 @@
 // The headless session on the shipped content: the real time of a 10-stage session from a fresh
-// save kept in memory (the transcript discarded), split into the game's share and the autopilot's
-// steering in the stages (`game_ms`, `pilot_ms`, per session), with the real time spent in the
-// open world between stages (`open_world_ms`, its frames and its pilot). `game_s` is the game
-// time of the stages and races, `clock_s` the whole session's game clock (panels, loads and the
-// open world too); `x_real_time` is `game_s` over the real time. Then the heap allocations per
-// frame while a stage runs under the autopilot, after the run has settled in.
+// save kept in memory (the transcript discarded), per session: the game's share (`game_ms`) and
+// the autopilot's (`pilot_ms` in the stages, `open_world_pilot_ms` in the open world). The real
+// time spent in the open world between stages (`open_world_ms`) is split into its frames
+// (`open_world_game_ms`, `open_world_frames`, `open_world_frame_us` each, the area's first
+// navigation bake among them) and its pilot; `outside_world_ms` is the rest: the stages, races,
+// panels and scene loads with their pilot. `game_s` is the game time of the stages and races,
+// `clock_s` the whole session's game clock (panels, loads and the open world too); `x_real_time`
+// is `game_s` over the real time. Then the heap allocations per frame while a stage runs under the
+// autopilot, after the run has settled in.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,12 +58,17 @@ void BM_Session10Stages(benchmark::State& state) {
   opts.quiet = true;  // and saveFile empty: a fresh save in memory
   int complete = 0;
   double gameSeconds = 0, clockSeconds = 0, pilotSeconds = 0, worldSeconds = 0, realSeconds = 0;
+  double worldFrameSeconds = 0, worldPilotSeconds = 0;
+  int64_t worldFrames = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     drivers::sim::SessionResult r = drivers::sim::runSession(*c, opts, out);
     realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     pilotSeconds += r.pilotSeconds;
     worldSeconds += r.openWorldSeconds;
+    worldFrameSeconds += r.openWorldFrameSeconds;
+    worldPilotSeconds += r.openWorldPilotSeconds;
+    worldFrames += r.openWorldFrames;
     clockSeconds = eng::Time::time();
     if (!r.ok) {
       state.SkipWithError(r.error.c_str());
@@ -79,8 +87,14 @@ void BM_Session10Stages(benchmark::State& state) {
   state.counters["game_s"] = gameSeconds;
   state.counters["clock_s"] = clockSeconds;
   state.counters["open_world_ms"] = worldSeconds / runs * 1e3;
+  state.counters["open_world_game_ms"] = worldFrameSeconds / runs * 1e3;
+  state.counters["open_world_pilot_ms"] = worldPilotSeconds / runs * 1e3;
+  state.counters["open_world_frames"] = static_cast<double>(worldFrames) / runs;
+  state.counters["open_world_frame_us"] =
+      worldFrames > 0 ? worldFrameSeconds / static_cast<double>(worldFrames) * 1e6 : 0;
+  state.counters["outside_world_ms"] = (realSeconds - worldSeconds) / runs * 1e3;
   state.counters["pilot_ms"] = pilotSeconds / runs * 1e3;
-  state.counters["game_ms"] = (realSeconds - pilotSeconds) / runs * 1e3;
+  state.counters["game_ms"] = (realSeconds - pilotSeconds - worldPilotSeconds) / runs * 1e3;
   state.counters["x_real_time"] = realSeconds > 0 ? gameSeconds * runs / realSeconds : 0;
   eng::engine().reset();
 }

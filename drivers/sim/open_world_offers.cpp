@@ -63,7 +63,7 @@ void OpenWorldOffers::gather() {
   }
 }
 
-eng::Transform* OpenWorldOffers::next(eng::Vec3 me, std::string& name) const {
+eng::Transform* OpenWorldOffers::next(eng::Vec3 me, const std::string*& name) const {
   eng::Transform* best = nullptr;
   float nearest = std::numeric_limits<float>::max();
   for (const Point& p : points_) {
@@ -73,7 +73,7 @@ eng::Transform* OpenWorldOffers::next(eng::Vec3 me, std::string& name) const {
     if (d < nearest) {
       nearest = d;
       best = t;
-      name = p.name;
+      name = &p.name;
     }
   }
   return best;

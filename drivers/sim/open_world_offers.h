@@ -20,8 +20,8 @@ class OpenWorldOffers {
 
   // The area's points, when the open world opens.
   void gather();
-  // The nearest point not walked into yet, or null once all were.
-  [[nodiscard]] eng::Transform* next(eng::Vec3 me, std::string& name) const;
+  // The nearest point not walked into yet (its name in `name`), or null once all were.
+  [[nodiscard]] eng::Transform* next(eng::Vec3 me, const std::string*& name) const;
   // The catch-area offer is on the screen (it stops the insect until it is answered).
   [[nodiscard]] bool stopped() const;
   // Once a frame: notes the points reached and answers an open offer.

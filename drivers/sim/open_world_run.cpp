@@ -1,8 +1,10 @@
 #include "drivers/sim/open_world_run.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "content/scene_objects.h"
 #include "drivers/simulated_ads.h"
@@ -57,9 +59,16 @@ template <class F>
 bool OpenWorldRun::waitFor(F done, double seconds) {
   for (double t = 0; t < seconds; t += kFrame) {
     if (done()) return true;
-    frame_();
+    frame();
   }
   return done();
+}
+
+void OpenWorldRun::frame() {
+  const auto t0 = std::chrono::steady_clock::now();
+  frame_();
+  timing_.frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ++timing_.frames;
 }
 
 void OpenWorldRun::gather() {
@@ -121,15 +130,19 @@ eng::Vec3 OpenWorldRun::heading(bool hunting) {
   if (!c) return {};
   const eng::Vec3 me = c->transform().position();
   const int n = c->currentLevelCount;
+  // The goal's name is put together only when it changes (it is said once then).
+  static const std::string kSkull = "a skull";
   eng::Transform* goal = nullptr;
-  std::string goalName;
+  const std::string* goalName = nullptr;
+  const char* goalSuffix = "";
   float best = std::numeric_limits<float>::max();
   auto consider = [&](eng::Transform& t, const std::string& name) {
     const float d = flat(t.position() - me).magnitude();
     if (d < best) {
       best = d;
       goal = &t;
-      goalName = name;
+      goalName = &name;
+      goalSuffix = "";
     }
   };
   eng::Vec3 away{};
@@ -147,24 +160,27 @@ eng::Vec3 OpenWorldRun::heading(bool hunting) {
                     : nullptr;
     if (col && col->levelCount <= n) {
       goal = pointed;
-      goalName = pointed->gameObject().name() + ", the arrow's target";
+      goalName = &pointed->gameObject().name();
+      goalSuffix = ", the arrow's target";
       best = flat(pointed->position() - me).magnitude();
     }
     for (const Wanderer& w : wanderers_) {
+      // With the arrow's insect to go for, the weaker ones do not matter.
+      if (col && w.level <= n) continue;
       game::AiMovement* a = w.walker.get();
       if (!a || !a->gameObject().activeInHierarchy()) continue;
       const eng::Vec3 to = flat(a->transform().position() - me);
       const float d = to.magnitude();
       if (w.level > n) {
         if (d < opts_.avoidRadius && d > 1e-3f) away -= to / d * ((opts_.avoidRadius - d) / opts_.avoidRadius);
-      } else if (!col) {
+      } else {
         consider(a->transform(), w.name);
       }
     }
     for (const auto& r : skulls_) {
       eng::GameObject* s = r.get();
       if (s && s->activeInHierarchy() && flat(s->transform().position() - me).magnitude() < kSkullReach)
-        consider(s->transform(), "a skull");
+        consider(s->transform(), kSkull);
     }
   } else {
     for (const Wanderer& w : wanderers_) {
@@ -173,15 +189,21 @@ eng::Vec3 OpenWorldRun::heading(bool hunting) {
     }
   }
   // The power-up points come first, each once.
-  std::string pointName;
+  const std::string* pointName = nullptr;
   if (eng::Transform* point = hunting ? offers_.next(me, pointName) : nullptr) {
     goal = point;
     goalName = pointName;
+    goalSuffix = "";
   }
   if (!goal) return away;
-  if (goalName != lastTarget_) {
-    lastTarget_ = goalName;
-    say_(std::string(hunting ? "heads for " : "gives itself up to ") + goalName);
+  const std::string_view suffix(goalSuffix);
+  const bool same = lastTarget_.size() == goalName->size() + suffix.size() &&
+                    std::string_view(lastTarget_).starts_with(*goalName) &&
+                    std::string_view(lastTarget_).ends_with(suffix);
+  if (!same) {
+    lastTarget_ = *goalName;
+    lastTarget_ += suffix;
+    say_(std::string(hunting ? "heads for " : "gives itself up to ") + lastTarget_);
   }
   return flat(goal->position() - me).normalized() + away * 1.5f;
 }
@@ -257,10 +279,14 @@ bool OpenWorldRun::play(std::string& error) {
       gaveUp = true;
       say_("done hunting: it walks up to a stronger insect");
     }
+    const auto looked = std::chrono::steady_clock::now();
     steer(heading(hunting));
-    frame_();
+    timing_.pilotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - looked).count();
+    frame();
+    const auto framed = std::chrono::steady_clock::now();
     report();
     if (auto* me = character()) offers_.afterFrame(me->transform().position());
+    timing_.pilotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - framed).count();
   }
   release();
   c = character();

@@ -7,6 +7,7 @@
 // it walks up to a stronger one, which ends the play. The transcript gets each capture, each
 // coin, who caught the insect, and the coins kept or doubled by a rewarded video on the end
 // panel. The scene load that the end panel starts is the session's to wait for.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ struct OpenWorldOptions {
   bool doubleByAdvert = true;  // press the double-reward button (its video may not pay)
 };
 
+// Where a play's real time went: the game's frames and the pilot's looking and steering.
+struct OpenWorldTiming {
+  double frameSeconds = 0;
+  double pilotSeconds = 0;
+  int64_t frames = 0;
+};
+
 class OpenWorldRun {
  public:
   OpenWorldRun(OpenWorldOptions options, std::function<void()> frame, std::function<void(const std::string&)> say)
@@ -38,6 +46,7 @@ class OpenWorldRun {
 
   // Plays it to the end panel and presses its button; false (with `error`) when it could not.
   bool play(std::string& error);
+  [[nodiscard]] const OpenWorldTiming& timing() const { return timing_; }
 
  private:
   struct Wanderer {
@@ -50,6 +59,7 @@ class OpenWorldRun {
   };
   template <class F>
   bool waitFor(F done, double seconds);
+  void frame();
   void gather();
   void report();
   // The way the pilot wants to go on the ground, or zero to stand.
@@ -68,6 +78,7 @@ class OpenWorldRun {
   int caught_ = 0;
   int gathered_ = 0;
   std::string lastTarget_;
+  OpenWorldTiming timing_;
   OpenWorldOffers offers_{[this](const std::string& text) { say_(text); }};  // the power-up points
 };
 

@@ -138,6 +138,7 @@ class Session {
   std::chrono::steady_clock::time_point nextSave_{};
   std::chrono::steady_clock::duration pilotTime_{};
   std::chrono::steady_clock::duration openWorldTime_{};
+  OpenWorldTiming openWorld_;
   struct Tokens {
     eng::EventToken home = 0, gameplay = 0, complete = 0, openWorld = 0, fail = 0, revive = 0, level = 0;
   } tokens_;
@@ -484,6 +485,9 @@ bool Session::goOn(std::string& error) {
     const auto worldStart = std::chrono::steady_clock::now();
     const bool played = world.play(error);
     openWorldTime_ += std::chrono::steady_clock::now() - worldStart;
+    openWorld_.frameSeconds += world.timing().frameSeconds;
+    openWorld_.pilotSeconds += world.timing().pilotSeconds;
+    openWorld_.frames += world.timing().frames;
     if (!played) return false;
   }
   if (!loop_.awaitNextScene(scene, error)) return false;
@@ -574,6 +578,9 @@ SessionResult& Session::finish(SessionResult& result) {
   transcript_.footer();
   result.pilotSeconds = std::chrono::duration<double>(pilotTime_).count();
   result.openWorldSeconds = std::chrono::duration<double>(openWorldTime_).count();
+  result.openWorldFrameSeconds = openWorld_.frameSeconds;
+  result.openWorldPilotSeconds = openWorld_.pilotSeconds;
+  result.openWorldFrames = openWorld_.frames;
   result.ok = true;
   result.rows = transcript_.rows();
   return result;

@@ -39,8 +39,12 @@ struct SessionResult {
   std::vector<StageRow> rows;
   // Real time spent in the autopilot's steering (the rest of a session's time is the game's).
   double pilotSeconds = 0;
-  // Real seconds spent in the open world between stages (its frames and the pilot in it).
+  // Real seconds spent in the open world between stages (its frames and the pilot in it), and
+  // of that the game's frames (their count too) and the pilot's looking and steering.
   double openWorldSeconds = 0;
+  double openWorldFrameSeconds = 0;
+  double openWorldPilotSeconds = 0;
+  int64_t openWorldFrames = 0;
 };
 
 // Plays the session, writing the transcript to `out`. `progress`, when given, receives a

@@ -56,50 +56,103 @@ class BakeContext final : public rcContext {
 
 // Columns of the heightfield whose centre lies under the convex solid of triangles [first, end)
 // get one span from the solid's bottom to its top (no walkable area of its own: its top keeps
-// the area the top face rasterised with).
-bool fillSolid(rcContext& ctx, const nav::TriangleSoup& soup, int first, int end, const rcConfig& cfg,
-               rcHeightfield& hf) {
-  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-  for (int t = first; t < end; ++t)
-    for (int k = 0; k < 3; ++k) {
-      const Vec3 v = soup.vertex(soup.tris[static_cast<size_t>(3 * t + k)]);
-      lo[0] = std::min(lo[0], v.x), lo[1] = std::min(lo[1], v.y), lo[2] = std::min(lo[2], v.z);
-      hi[0] = std::max(hi[0], v.x), hi[1] = std::max(hi[1], v.y), hi[2] = std::max(hi[2], v.z);
-    }
-  const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - cfg.bmin[0]) / cfg.cs)));
-  const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hi[0] - cfg.bmin[0]) / cfg.cs)));
-  const int z0 = std::max(0, static_cast<int>(std::floor((lo[2] - cfg.bmin[2]) / cfg.cs)));
-  const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hi[2] - cfg.bmin[2]) / cfg.cs)));
-  const int top = static_cast<int>(std::ceil((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch));
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) {
-      const float px = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
-      const float pz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
-      float ymin = 1e30f, ymax = -1e30f;
-      for (int t = first; t < end; ++t) {
-        const Vec3 a = soup.vertex(soup.tris[static_cast<size_t>(3 * t)]);
-        const Vec3 b = soup.vertex(soup.tris[static_cast<size_t>(3 * t + 1)]);
-        const Vec3 c = soup.vertex(soup.tris[static_cast<size_t>(3 * t + 2)]);
-        // Where the vertical line through the column's centre meets the triangle, if it does.
-        const float det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-        if (std::fabs(det) < 1e-9f) continue;  // an upright face
-        const float u = ((px - a.x) * (c.z - a.z) - (c.x - a.x) * (pz - a.z)) / det;
-        const float v = ((b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z)) / det;
-        if (u < 0 || v < 0 || u + v > 1) continue;
-        const float y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
-        ymin = std::min(ymin, y);
-        ymax = std::max(ymax, y);
+// the area the top face rasterised with). Each face visits only the columns along its own rows
+// (a strip one column wider each side than the face, for rounding); the test of a column's
+// centre is the same whichever way round the columns are visited.
+class SolidFiller {
+ public:
+  SolidFiller(const rcConfig& cfg, rcHeightfield& hf) : cfg_(cfg), hf_(hf) {}
+
+  bool fill(rcContext& ctx, const nav::TriangleSoup& soup, int first, int end) {
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (int t = first; t < end; ++t)
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 v = soup.vertex(soup.tris[static_cast<size_t>(3 * t + k)]);
+        lo[0] = std::min(lo[0], v.x), lo[1] = std::min(lo[1], v.y), lo[2] = std::min(lo[2], v.z);
+        hi[0] = std::max(hi[0], v.x), hi[1] = std::max(hi[1], v.y), hi[2] = std::max(hi[2], v.z);
       }
-      if (ymin > ymax) continue;
-      const int smin = std::max(0, static_cast<int>(std::floor((ymin - cfg.bmin[1]) / cfg.ch)));
-      const int smax = std::min(top, static_cast<int>(std::ceil((ymax - cfg.bmin[1]) / cfg.ch)));
-      if (smax < 0 || smin > top) continue;
-      if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
-                     static_cast<unsigned short>(std::max(smax, smin + 1)), RC_NULL_AREA, cfg.walkableClimb))
-        return false;
+    x0_ = std::max(0, column(lo[0], cfg_.bmin[0]));
+    const int x1 = std::min(cfg_.width - 1, column(hi[0], cfg_.bmin[0]));
+    z0_ = std::max(0, column(lo[2], cfg_.bmin[2]));
+    const int z1 = std::min(cfg_.height - 1, column(hi[2], cfg_.bmin[2]));
+    if (x1 < x0_ || z1 < z0_) return true;
+    w_ = x1 - x0_ + 1;
+    const size_t cells = static_cast<size_t>(w_) * static_cast<size_t>(z1 - z0_ + 1);
+    ymin_.assign(cells, 1e30f);
+    ymax_.assign(cells, -1e30f);
+    for (int t = first; t < end; ++t)
+      face(soup.vertex(soup.tris[static_cast<size_t>(3 * t)]), soup.vertex(soup.tris[static_cast<size_t>(3 * t + 1)]),
+           soup.vertex(soup.tris[static_cast<size_t>(3 * t + 2)]), x1, z1);
+    const int top = static_cast<int>(std::ceil((cfg_.bmax[1] - cfg_.bmin[1]) / cfg_.ch));
+    for (int z = z0_; z <= z1; ++z)
+      for (int x = x0_; x <= x1; ++x) {
+        const size_t i = index(x, z);
+        const float ymin = ymin_[i], ymax = ymax_[i];
+        if (ymin > ymax) continue;
+        const int smin = std::max(0, static_cast<int>(std::floor((ymin - cfg_.bmin[1]) / cfg_.ch)));
+        const int smax = std::min(top, static_cast<int>(std::ceil((ymax - cfg_.bmin[1]) / cfg_.ch)));
+        if (smax < 0 || smin > top) continue;
+        if (!rcAddSpan(&ctx, hf_, x, z, static_cast<unsigned short>(smin),
+                       static_cast<unsigned short>(std::max(smax, smin + 1)), RC_NULL_AREA, cfg_.walkableClimb))
+          return false;
+      }
+    return true;
+  }
+
+ private:
+  [[nodiscard]] int column(float at, float origin) const {
+    return static_cast<int>(std::floor((at - origin) / cfg_.cs));
+  }
+  [[nodiscard]] size_t index(int x, int z) const {
+    return static_cast<size_t>(z - z0_) * static_cast<size_t>(w_) + static_cast<size_t>(x - x0_);
+  }
+  [[nodiscard]] float centre(int i, int axis) const {
+    return cfg_.bmin[axis] + (static_cast<float>(i) + 0.5f) * cfg_.cs;
+  }
+
+  // Where the vertical line through each nearby column's centre meets the face, if it does.
+  void face(Vec3 a, Vec3 b, Vec3 c, int x1, int z1) {
+    const float det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+    if (std::fabs(det) < 1e-9f) return;  // an upright face
+    const float cs = cfg_.cs;
+    const int zs = std::max(z0_, column(std::min({a.z, b.z, c.z}), cfg_.bmin[2]) - 1);
+    const int ze = std::min(z1, column(std::max({a.z, b.z, c.z}), cfg_.bmin[2]) + 1);
+    const Vec3 v[3] = {a, b, c};
+    for (int z = zs; z <= ze; ++z) {
+      const float pz = centre(z, 2);
+      // The face's reach across x within half a column of this row's centres.
+      const float zlo = pz - 0.5f * cs, zhi = pz + 0.5f * cs;
+      float lo = 1e30f, hi = -1e30f;
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 p = v[k], q = v[(k + 1) % 3];
+        if (p.z >= zlo && p.z <= zhi) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+        for (const float zp : {zlo, zhi})
+          if ((p.z - zp) * (q.z - zp) < 0) {
+            const float x = p.x + (zp - p.z) * (q.x - p.x) / (q.z - p.z);
+            lo = std::min(lo, x), hi = std::max(hi, x);
+          }
+      }
+      if (lo > hi) continue;
+      const int xs = std::max(x0_, column(lo, cfg_.bmin[0]) - 1);
+      const int xe = std::min(x1, column(hi, cfg_.bmin[0]) + 1);
+      for (int x = xs; x <= xe; ++x) {
+        const float px = centre(x, 0);
+        const float u = ((px - a.x) * (c.z - a.z) - (c.x - a.x) * (pz - a.z)) / det;
+        const float w = ((b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z)) / det;
+        if (u < 0 || w < 0 || u + w > 1) continue;
+        const float y = a.y + u * (b.y - a.y) + w * (c.y - a.y);
+        const size_t i = index(x, z);
+        ymin_[i] = std::min(ymin_[i], y);
+        ymax_[i] = std::max(ymax_[i], y);
+      }
     }
-  return true;
-}
+  }
+
+  const rcConfig& cfg_;
+  rcHeightfield& hf_;
+  int x0_ = 0, z0_ = 0, w_ = 0;
+  std::vector<float> ymin_, ymax_;
+};
 
 // The finished tiles of the last few bakes, by everything that went into them. A scene loaded
 // again bakes the same colliders with the same settings: the tile is copied instead of baked
@@ -419,8 +472,9 @@ bool NavMeshSurface::bake() {
     return false;
   // Recast sees surfaces: a box's outline and faces, with air between its floor and top. The
   // colliders are solid, so each column under one is filled from its bottom to its top.
+  SolidFiller filler(cfg, *solid.p);
   for (auto [first, end] : solids)
-    if (!step(fillSolid(ctx, soup, first, end, cfg, *solid.p), "filling the colliders")) return false;
+    if (!step(filler.fill(ctx, soup, first, end), "filling the colliders")) return false;
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);

@@ -300,6 +300,48 @@ TEST_F(NavMeshTest, TheAgentKeepsItsHeightAboveTheMesh) {
   EXPECT_TRUE(logged("is off the navigation mesh"));
 }
 
+// Colliders are solid: the floor inside one, tall enough for an agent under its top, is not
+// walked on, and neither is anything level with the floor just inside its faces.
+TEST_F(NavMeshTest, TheFloorInsideATallSolidIsNotOnTheMesh) {
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+    std::vector<Vec3> inside;  // floor points within the solid
+  };
+  const Case cases[] = {
+      {"a turned tall box", [this] { wall({1, 2, -1}, {6, 4, 4}, 35); },
+       {{1, 0, -1}, {1 + 1.5f * 0.819f, 0, -1 - 1.5f * 0.574f}, {1 - 1.5f * 0.819f, 0, -1 + 1.5f * 0.574f}}},
+      {"a tall ball",
+       [] {
+         auto* g = GameObject::create("Ball");
+         g->transform().setPosition({-2, 1.5f, 2});
+         g->addComponent<SphereCollider>()->radius = 4;
+       },
+       {{-2, 0, 2}, {1.2f, 0, 2}, {-2, 0, -1.2f}}},
+      {"a standing capsule",
+       [] {
+         auto* g = GameObject::create("Post");
+         g->transform().setPosition({3, 2, 3});
+         auto* c = g->addComponent<CapsuleCollider>();
+         c->radius = 2.5f;
+         c->height = 8;
+       },
+       {{3, 0, 3}, {5, 0, 3}, {3, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine().reset();
+    c.place();
+    NavMeshSurface* s = makeSurface({}, {20, 8, 20});
+    ASSERT_TRUE(s->bake());
+    EXPECT_EQ(s->obstacleCount(), 1);
+    Vec3 at;
+    for (Vec3 p : c.inside) EXPECT_FALSE(s->samplePosition(p, 0.2f, at)) << "(" << p.x << ", " << p.z << ")";
+    EXPECT_TRUE(s->samplePosition({-8, 0, -8}, 0.2f, at)) << "the open floor is walked on";
+    EXPECT_TRUE(s->samplePosition({8, 0, 8}, 0.2f, at)) << "the open floor is walked on";
+  }
+}
+
 TEST_F(NavMeshTest, OnlyStandingSolidCollidersOfTheLayersAreObstacles) {
   struct Case {
     const char* what;
