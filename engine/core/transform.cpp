@@ -11,6 +11,15 @@ Vec3 safeDiv(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+// The same expressions as refreshWorld(), so either way gives the same bits.
+Vec3 Transform::stalePosition() const {
+  if (!parent_) return localPos_;
+  const World& pw = parent_->world();
+  return pw.col[0] * localPos_.x + pw.col[1] * localPos_.y + pw.col[2] * localPos_.z + pw.pos;
+}
+Quat Transform::staleRotation() const { return parent_ ? parent_->world().rot * localRot_ : localRot_; }
+Vec3 Transform::staleScale() const { return parent_ ? Vec3::scale(parent_->world().scale, localScale_) : localScale_; }
+
 Transform::Transform(const Transform& o)
     : Component(o), localPos_(o.localPos_), localRot_(o.localRot_), localScale_(o.localScale_) {}
 
@@ -53,8 +62,11 @@ Vec3 Transform::transformPoint(Vec3 p) const {
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 w) const {
-  Vec3 local = parent_ ? parent_->inverseTransformPoint(w) : w;
-  return safeDiv(localRot_.inverse() * (local - localPos_), localScale_);
+  const Vec3 d = (parent_ ? parent_->inverseTransformPoint(w) : w) - localPos_;
+  // An unrotated, unscaled level gives the offset back unchanged (a zero component takes the long
+  // way, which decides the sign of that zero).
+  if (localRot_ == Quat{} && localScale_ == Vec3{1, 1, 1} && d.x != 0 && d.y != 0 && d.z != 0) return d;
+  return safeDiv(localRot_.inverse() * d, localScale_);
 }
 
 void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }

@@ -35,9 +35,11 @@ class Transform final : public Component {
   Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) { assignLocalRotation(Quat::euler(e)); }
 
-  Vec3 position() const { return world().pos; }
-  Quat rotation() const { return world().rot; }
-  Vec3 lossyScale() const { return world().scale; }
+  // A stale transform's position, rotation and scale are composed from its parent's world values
+  // alone (as a refresh would), without rebuilding its own matrix: most are read once a change.
+  Vec3 position() const { return worldStale_ ? stalePosition() : world_.pos; }
+  Quat rotation() const { return worldStale_ ? staleRotation() : world_.rot; }
+  Vec3 lossyScale() const { return worldStale_ ? staleScale() : world_.scale; }
   void setPosition(Vec3 p);
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -86,6 +88,10 @@ class Transform final : public Component {
   }
   [[nodiscard]] bool watched() const { return watchers_ > 0; }
   [[nodiscard]] uint32_t watcherCount() const { return watchers_; }
+  // A number kept here for the watcher (such as the first of its records for this transform), so
+  // it finds them from the changed list without a search. -1 until the watcher sets it.
+  [[nodiscard]] int32_t watchLink() const { return watchLink_; }
+  void setWatchLink(int32_t link) { watchLink_ = link; }
   // Queues this transform for its watchers without a change of placement (for example when its
   // object's layer changed). Called by the engine's own classes.
   void notifyWatchers();
@@ -116,6 +122,9 @@ class Transform final : public Component {
     return world_;
   }
   void refreshWorld() const;
+  Vec3 stalePosition() const;
+  Quat staleRotation() const;
+  Vec3 staleScale() const;
   // The local placement changed: this subtree's world values are stale. A stale transform's
   // descendants are always stale too (a refresh goes from the root down), so the walk stops at
   // a child that is stale already.
@@ -135,6 +144,7 @@ class Transform final : public Component {
   mutable bool worldStale_ = true;
   bool queued_ = false;  // in the engine's changed list
   uint32_t watchers_ = 0;
+  int32_t watchLink_ = -1;
 };
 
 }  // namespace eng

@@ -44,25 +44,69 @@ void PhysicsSystem::reset() {
 void PhysicsSystem::addCollider(ColliderBase& c) {
   if (c.slot_ >= 0) return;
   if (bodiesChanged_) rebuildBodyIndex();
+  Transform& t = c.transform();
   ColliderEntry e;
   e.ref = &c;
+  e.transform = &t;
   e.last = c.worldPlacement();
   Rigidbody* body = bodyFor(c.gameObject());
   e.body = body;
   ShapeDesc d;
   d.placement = e.last;
-  d.layer = static_cast<uint8_t>(c.gameObject().layer() & 31);
-  d.isTrigger = c.isTrigger;
-  d.hasBody = body != nullptr;
+  d.layer = e.layer = static_cast<uint8_t>(c.gameObject().layer() & 31);
+  d.isTrigger = e.trigger = c.isTrigger;
+  d.hasBody = e.hasBody = body != nullptr;
   d.userId = c.id().key();
   e.shape = c.shape_ = world_.add(d);
   c.slot_ = static_cast<int>(colliders_.size());
+  e.next = t.watchLink();
+  t.setWatchLink(c.slot_);
   colliders_.push_back(e);
   if (body) bodiedStale_ = true;
   // Watched from now on; queued once so fields set right after enabling are read at the next sync.
-  Transform& t = c.transform();
   t.addWatcher();
   t.notifyWatchers();
+}
+
+void PhysicsSystem::unlinkEntry(size_t at) {
+  Transform* t = colliders_[at].transform.get();
+  if (!t) return;
+  const int32_t next = colliders_[at].next;
+  colliders_[at].next = -1;
+  if (t->watchLink() == static_cast<int32_t>(at)) {
+    t->setWatchLink(next);
+    return;
+  }
+  for (int32_t s = t->watchLink(); s >= 0; s = colliders_[static_cast<size_t>(s)].next)
+    if (colliders_[static_cast<size_t>(s)].next == static_cast<int32_t>(at)) {
+      colliders_[static_cast<size_t>(s)].next = next;
+      return;
+    }
+}
+
+void PhysicsSystem::relinkEntry(size_t from, size_t to) {
+  Transform* t = colliders_[to].transform.get();
+  if (!t) return;
+  if (t->watchLink() == static_cast<int32_t>(from)) {
+    t->setWatchLink(static_cast<int32_t>(to));
+    return;
+  }
+  for (int32_t s = t->watchLink(); s >= 0; s = colliders_[static_cast<size_t>(s)].next)
+    if (colliders_[static_cast<size_t>(s)].next == static_cast<int32_t>(from)) {
+      colliders_[static_cast<size_t>(s)].next = static_cast<int32_t>(to);
+      return;
+    }
+}
+
+void PhysicsSystem::eraseEntry(size_t at) {
+  unlinkEntry(at);
+  const size_t last = colliders_.size() - 1;
+  if (at < last) {
+    colliders_[at] = colliders_[last];
+    relinkEntry(last, at);
+    if (ColliderBase* moved = colliders_[at].ref.get()) moved->slot_ = static_cast<int>(at);
+  }
+  colliders_.pop_back();
 }
 
 void PhysicsSystem::removeCollider(ColliderBase& c) {
@@ -71,11 +115,7 @@ void PhysicsSystem::removeCollider(ColliderBase& c) {
   world_.remove(colliders_[at].shape);
   if (colliders_[at].body.id().gen != 0) bodiedStale_ = true;
   c.transform().removeWatcher();
-  if (at + 1 < colliders_.size()) {
-    colliders_[at] = colliders_.back();
-    if (ColliderBase* moved = colliders_[at].ref.get()) moved->slot_ = static_cast<int>(at);
-  }
-  colliders_.pop_back();
+  eraseEntry(at);
   c.slot_ = -1;
   c.shape_ = {};
 }
@@ -134,23 +174,34 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
     world_.setPlacement(e.shape, p);
     e.last = p;
   }
+  // The world is told only what changed.
   GameObject& go = c->gameObject();
-  world_.setLayer(e.shape, static_cast<uint8_t>(go.layer() & 31));
-  world_.setTrigger(e.shape, c->isTrigger);
+  if (const auto layer = static_cast<uint8_t>(go.layer() & 31); layer != e.layer) {
+    world_.setLayer(e.shape, layer);
+    e.layer = layer;
+  }
+  if (c->isTrigger != e.trigger) {
+    world_.setTrigger(e.shape, c->isTrigger);
+    e.trigger = c->isTrigger;
+  }
   // Most syncs are moves: the nearest body is looked up again only after a change of parents or
   // of the bodies.
   const uint64_t hierarchy = GameObject::hierarchyRevision();
+  Rigidbody* body;
   if (e.bodyHierarchy == hierarchy && e.bodyIndexRev == bodyIndexRev_) {
-    world_.setHasBody(e.shape, e.body.get() != nullptr);
-    return true;
+    body = e.body.get();
+  } else {
+    e.bodyHierarchy = hierarchy;
+    e.bodyIndexRev = bodyIndexRev_;
+    body = bodyFor(go);
+    if (!(e.body == body)) {
+      e.body = body;
+      bodiedStale_ = true;
+    }
   }
-  e.bodyHierarchy = hierarchy;
-  e.bodyIndexRev = bodyIndexRev_;
-  Rigidbody* body = bodyFor(go);
-  world_.setHasBody(e.shape, body != nullptr);
-  if (!(e.body == body)) {
-    e.body = body;
-    bodiedStale_ = true;
+  if ((body != nullptr) != e.hasBody) {
+    world_.setHasBody(e.shape, body != nullptr);
+    e.hasBody = body != nullptr;
   }
   return true;
 }
@@ -160,31 +211,24 @@ void PhysicsSystem::syncChangedTransforms() {
   // Index loop: nothing here moves a transform, but the list may be appended to by a watcher.
   for (size_t k = 0; k < changed.size(); ++k) {
     // Objects are scattered over the heap: what the entries a few places on will read is asked
-    // for early, a step at a time (the transform, then its object and parent).
+    // for early, a step at a time (the transform, then its parent and its first collider).
     if (k + 8 < changed.size())
       if (const Transform* far = changed[k + 8].get()) prefetchObject(far, sizeof(Transform));
     if (k + 4 < changed.size())
       if (const Transform* near = changed[k + 4].get()) {
-        prefetchObject(&near->gameObject(), sizeof(GameObject));
         if (const Transform* p = near->parent()) prefetchObject(p, sizeof(Transform));
+        if (near->watchLink() >= 0) {
+          const ColliderEntry& e = colliders_[static_cast<size_t>(near->watchLink())];
+          __builtin_prefetch(&e);
+          if (const ColliderBase* c = e.ref.get()) prefetchObject(c, sizeof(SphereCollider));
+        }
       }
-    if (k + 2 < changed.size())
-      if (const Transform* next = changed[k + 2].get())
-        for (const auto& comp : next->gameObject().components()) __builtin_prefetch(comp.get());
     Transform* t = changed[k].get();
     if (!t) continue;
     t->clearQueued();
-    // Each registered collider watches its own object's transform once: the walk over the
-    // components stops when all of them are found.
-    uint32_t left = t->watcherCount();
-    for (const auto& comp : t->gameObject().components()) {
-      if (left == 0) break;
-      if (comp->serviceKind() != ColliderBase::kKind3D && comp->serviceKind() != ColliderBase::kKindFlat) continue;
-      auto* c = static_cast<ColliderBase*>(comp.get());
-      if (c->slot_ < 0) continue;
-      syncEntry(colliders_[static_cast<size_t>(c->slot_)]);
-      --left;
-    }
+    // The registered colliders of the transform, straight from its watch link.
+    for (int32_t s = t->watchLink(); s >= 0; s = colliders_[static_cast<size_t>(s)].next)
+      syncEntry(colliders_[static_cast<size_t>(s)]);
   }
   changed.clear();
 }
@@ -208,9 +252,7 @@ void PhysicsSystem::syncAll() {
     }
     // Gone without its disable hook (cannot happen through the engine; kept safe anyway).
     world_.remove(colliders_[i].shape);
-    colliders_[i] = colliders_.back();
-    if (ColliderBase* moved = colliders_[i].ref.get()) moved->slot_ = static_cast<int>(i);
-    colliders_.pop_back();
+    eraseEntry(i);
   }
   const auto& t = engine().time;
   syncStamp_ = (t.frame << 32) ^ (t.fixedCount << 1) ^ (t.inFixed ? 1u : 0u);

@@ -48,8 +48,12 @@ class PhysicsSystem final : public System {
 
   struct ColliderEntry {
     Ref<ColliderBase> ref;
+    Ref<Transform> transform;  // the collider's own
     ShapeId shape;
-    Placement last;           // as last given to the world
+    int32_t next = -1;         // the next entry on the same transform (its watch link is the first)
+    Placement last;            // as last given to the world, with the three below
+    uint8_t layer = 0;
+    bool trigger = false, hasBody = false;
     Ref<Rigidbody> body;      // nearest body on the object or an ancestor
     // The hierarchy revision and body index `body` was found under (both unchanged: still right).
     uint64_t bodyHierarchy = 0, bodyIndexRev = 0;
@@ -59,6 +63,10 @@ class PhysicsSystem final : public System {
   // The colliders whose transforms changed (all of them after a change of bodies or when asked).
   void syncAll();
   bool syncEntry(ColliderEntry& e);  // false when the collider is gone
+  // The entries of a transform form a list from its watch link through `next`.
+  void unlinkEntry(size_t at);
+  void relinkEntry(size_t from, size_t to);
+  void eraseEntry(size_t at);  // unlinked, and the last entry moved into its place
   void syncChangedTransforms();
   void rebuildBodied();
   void integrateBodies(float dt);

@@ -76,7 +76,15 @@ TEST_F(TransformCache, FollowsEveryChangeOfAnAncestor) {
         break;
     }
     // Read a random level first, so some reads find a stale parent and some a fresh one.
-    expectMatchesWalk(*chain[rng() % 4]);
+    Transform& first = *chain[rng() % 4];
+    // Read stale or fresh, the values carry the same bits.
+    const Vec3 pos = first.position(), scale = first.lossyScale();
+    const Quat rot = first.rotation();
+    (void)first.transformPoint({});
+    EXPECT_EQ(pos, first.position());
+    EXPECT_EQ(rot, first.rotation());
+    EXPECT_EQ(scale, first.lossyScale());
+    expectMatchesWalk(first);
     for (Transform* c : chain) expectMatchesWalk(*c);
     if (HasFailure()) FAIL() << "after change " << k;
   }

@@ -309,6 +309,41 @@ TEST_F(PhysicsScene, CollidersFollowMovesOfAncestorsReparentingAndMovesWhileInac
   EXPECT_EQ(take(), (Strings{"probe trigger-stay zone", "zone trigger-stay probe"}));
 }
 
+// Several colliders on one object, some switched off in between (the last registered one then
+// takes the freed place): every one left still follows each move of its object.
+TEST_F(PhysicsScene, EveryColliderLeftOnAnObjectFollowsItsMovesAfterOthersWentOff) {
+  GameObject* a = GameObject::create("a");
+  GameObject* b = GameObject::create("b");
+  std::vector<SphereCollider*> onA, onB;
+  for (int i = 0; i < 3; ++i) onA.push_back(ball(a, 0.2f + 0.1f * static_cast<float>(i), true));
+  for (int i = 0; i < 2; ++i) onB.push_back(ball(b, 0.2f + 0.1f * static_cast<float>(i), true));
+  steps(1);
+  onA[1]->setEnabled(false);  // a middle one of a
+  onB[0]->setEnabled(false);  // b's first
+  destroy(onA[0]);
+  steps(1);
+  const struct {
+    const char* what;
+    Vec3 aAt, bAt;
+  } moves[] = {{"apart", {10, 0, 0}, {-10, 0, 0}}, {"swapped", {-10, 0, 0}, {10, 0, 0}}, {"up", {0, 20, 0}, {0, -20, 0}}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    a->transform().setPosition(m.aAt);
+    b->transform().setPosition(m.bAt);
+    steps(1);
+    const std::vector<Collider*> atA = Physics::overlapSphere(m.aAt, 0.05f);
+    const std::vector<Collider*> atB = Physics::overlapSphere(m.bAt, 0.05f);
+    EXPECT_EQ(atA, (std::vector<Collider*>{onA[2]}));
+    EXPECT_EQ(atB, (std::vector<Collider*>{onB[1]}));
+  }
+  // Switched on again, it follows as well.
+  onA[1]->setEnabled(true);
+  a->transform().setPosition({0, 0, 30});
+  steps(1);
+  EXPECT_EQ(Physics::overlapSphere({0, 0, 30}, 0.05f).size(), 2u);
+  EXPECT_TRUE(Physics::overlapSphere({0, 20, 0}, 0.05f).empty());
+}
+
 // Fields are read when the collider is enabled, at the next step after that, on every move of its
 // transform, and whenever Physics::syncTransforms() is called.
 TEST_F(PhysicsScene, ColliderFieldsAreReadAfterEnablingOnMovesAndWhenSyncedByHand) {
