@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace eng::physics {
 
@@ -40,6 +43,7 @@ void ContactWorld::place(uint32_t i, const Placement& p) {
       break;
   }
   h.kind = p.kind;
+  h.marks &= static_cast<uint8_t>(~kGeomStale);
   setFlag(i, kFlat, p.kind == ShapeKind::Box2D);
 }
 
@@ -62,7 +66,17 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
       if (markedWords_.capacity() < marked_.capacity()) markedWords_.reserve(marked_.capacity());
     }
     // Room to free every slot, so removing shapes mid-frame never allocates.
-    if (free_.capacity() < hot_.capacity()) free_.reserve(hot_.capacity());
+    if (free_.capacity() < hot_.capacity()) {
+      free_.reserve(hot_.capacity());
+      dirty_.reserve(hot_.capacity());
+      rebinned_.reserve(hot_.capacity());
+      sinceSync_.reserve(hot_.capacity());
+    }
+    // The grid's room for the cells of as many shapes, wherever they wander.
+    if (gridRoom_ < hot_.capacity()) {
+      gridRoom_ = hot_.capacity();
+      grid_.reserve(gridRoom_);
+    }
   }
   uint32_t id;
   if (!freeIds_.empty()) {
@@ -119,13 +133,12 @@ void ContactWorld::setPlacement(ShapeId id, const Placement& p) {
   if (!valid(id)) return;
   const uint32_t i = slotOf(id);
   Hot& h = hot_[i];
-  Geom& g = geom_[i];
   const bool kindChanged = h.kind != p.kind;
   if (p.kind == ShapeKind::Sphere && !kindChanged) {
     // The common move, kept short.
-    const float r = std::fabs(p.radius);
-    g.c = h.c = p.centre;
-    g.r = h.r = r;
+    h.c = p.centre;
+    h.r = std::fabs(p.radius);
+    h.marks |= kGeomStale;
   } else {
     place(i, p);
   }
@@ -242,17 +255,20 @@ void ContactWorld::unbin(uint32_t i) {
 }
 
 void ContactWorld::syncGrid() {
-  forEachMarked([&](uint32_t i) {
+  for (uint32_t i : sinceSync_) {
     Hot& h = hot_[i];
+    freshen(i);
+    h.marks &= static_cast<uint8_t>(~(kGeomStale | kQueued));
     if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) {
       h.marks &= static_cast<uint8_t>(~kNeedsGrid);
-      return;
+      continue;
     }
     if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
-    if (!(h.marks & kNeedsGrid)) return;
+    if (!(h.marks & kNeedsGrid)) continue;
     h.marks &= static_cast<uint8_t>(~kNeedsGrid);
     rebin(i);
-  });
+  }
+  sinceSync_.clear();
 }
 
 // A free span's first entry links it to the next free span of its class.
@@ -355,30 +371,67 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 }
 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
-// test finds the state already updated. The common case, balls whose edges all stay, is read in
-// one pass that writes nothing, 64 edges at a time, noting which edges changed; anything else
-// (an edge to drop, a shape that is not a ball) takes the full pass.
+// test finds the state already updated. The common case, a ball whose neighbours are all balls
+// that may pair with it, is read in one pass that writes nothing, 64 edges at a time (4 at once in
+// vector registers where there are some, with the same float steps in the same order), noting
+// which edges changed; anything else (an edge to drop, a shape that is not a ball) takes the full
+// pass.
 void ContactWorld::retest(uint32_t i) {
   const Hot hi = hot_[i];
+  if (hi.kind != ShapeKind::Sphere) {
+    retestFull(i);
+    return;
+  }
   const Edge* ei = edgesOf(i);
   const Hot* hot = hot_.data();
   const uint32_t n = spans_[i].size;
+  // Nonzero for a neighbour that sends the shape to the full pass: not a ball, or no body on
+  // either side.
+  const uint8_t needBody = (hi.flags & kBody) ? 0 : kBody;
+  const uint8_t trigAll = (hi.flags & kTrig) ? kTriggerPair : 0;
+  auto odd = [&](const Hot& ho) { return static_cast<uint8_t>(static_cast<uint8_t>(ho.kind) | (needBody & ~ho.flags)); };
+  // kTrig sits two bits above kTriggerPair.
+  auto stateBits = [&](bool t, const Hot& ho) {
+    return static_cast<uint8_t>((t ? kTouching : 0) | trigAll | ((ho.flags >> 2) & kTriggerPair));
+  };
   for (uint32_t base = 0; base < n; base += 64) {
     const uint32_t m = std::min<uint32_t>(64, n - base);
     uint64_t changed = 0;
-    bool odd = false;
-    for (uint32_t k = 0; k < m; ++k) {
+    uint8_t oddSeen = 0;
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    const __m128 cx = _mm_set1_ps(hi.c.x), cy = _mm_set1_ps(hi.c.y), cz = _mm_set1_ps(hi.c.z);
+    const __m128 cr = _mm_set1_ps(hi.r);
+    for (; k + 4 <= m; k += 4) {
+      const Edge* e = ei + base + k;
+      const Hot& h0 = hot[e[0].other];
+      const Hot& h1 = hot[e[1].other];
+      const Hot& h2 = hot[e[2].other];
+      const Hot& h3 = hot[e[3].other];
+      // Each Hot starts with its centre and radius: transposed into x, y, z and r of the four.
+      __m128 x = _mm_load_ps(&h0.c.x), y = _mm_load_ps(&h1.c.x), z = _mm_load_ps(&h2.c.x), r = _mm_load_ps(&h3.c.x);
+      _MM_TRANSPOSE4_PS(x, y, z, r);
+      const __m128 dx = _mm_sub_ps(cx, x), dy = _mm_sub_ps(cy, y), dz = _mm_sub_ps(cz, z);
+      const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+      const __m128 rr = _mm_add_ps(cr, r);
+      const int t = _mm_movemask_ps(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr)));
+      oddSeen |= odd(h0) | odd(h1) | odd(h2) | odd(h3);
+      const uint64_t c = static_cast<uint64_t>(stateBits(t & 1, h0) != e[0].state) |
+                         static_cast<uint64_t>(stateBits(t & 2, h1) != e[1].state) << 1 |
+                         static_cast<uint64_t>(stateBits(t & 4, h2) != e[2].state) << 2 |
+                         static_cast<uint64_t>(stateBits(t & 8, h3) != e[3].state) << 3;
+      changed |= c << k;
+    }
+#endif
+    for (; k < m; ++k) {
       const Edge e = ei[base + k];
       const Hot& ho = hot[e.other];
-      const uint8_t fl = hi.flags | ho.flags;
-      odd |= !(fl & kBody) || ((hi.flags ^ ho.flags) & kFlat) ||
-             (static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0;
+      oddSeen |= odd(ho);
       const float rr = hi.r + ho.r;
       const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
-      const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0));
-      changed |= static_cast<uint64_t>(to != e.state) << k;
+      changed |= static_cast<uint64_t>(stateBits(t, ho) != e.state) << k;
     }
-    if (odd) {
+    if (oddSeen) {
       retestFull(i);
       return;
     }
@@ -388,8 +441,7 @@ void ContactWorld::retest(uint32_t i) {
       const Hot& ho = hot_[e.other];
       const float rr = hi.r + ho.r;
       const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
-      const uint8_t to =
-          static_cast<uint8_t>((t ? kTouching : 0) | (((hi.flags | ho.flags) & kTrig) ? kTriggerPair : 0));
+      const uint8_t to = stateBits(t, ho);
       noteChange(i, e.other, e.state, to);
       edgesOf(i)[p].state = to;
       edgesOf(e.other)[e.back].state = to;
@@ -556,16 +608,22 @@ void ContactWorld::step() {
   // 1. Re-bin what left its fat bounds, and test again the edges of everything that changed.
   //    The slots are in the order of their places, so the neighbours read here are mostly in the
   //    cache already; only the neighbour lists a few shapes ahead are fetched early.
+  //    The marks are read and cleared in this one pass; the re-binned shapes are listed.
   dirty_.clear();
+  rebinned_.clear();
+  sinceSync_.clear();  // every marked shape is seen to here
   forEachMarked([&](uint32_t i) {
     Hot& h = hot_[i];
-    if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) return;
-    if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
-    if (h.marks & kNeedsGrid) {
-      h.marks &= static_cast<uint8_t>(~kNeedsGrid);
-      rebin(i);
+    freshen(i);
+    if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) {
+      h.marks = 0;
+      return;
     }
+    if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
+    if (h.marks & kNeedsGrid) rebin(i);
+    if (h.marks & kRebinned) rebinned_.push_back(i);
     if ((h.marks & kDirty) && spans_[i].size > 0) dirty_.push_back(i);
+    h.marks = 0;
   });
   const size_t nd = dirty_.size();
   if (hot_.size() < kPrefetchFrom) {
@@ -590,13 +648,10 @@ void ContactWorld::step() {
     }
   }
   // 2. New neighbours of the re-binned shapes (all of them are in the grid by now).
-  forEachMarked([&](uint32_t i) {
-    if (hot_[i].marks & kRebinned) findNeighbours(i);
-  });
+  for (uint32_t i : rebinned_) findNeighbours(i);
   // 3. Events.
   mergeEvents();
   ended_.clear();
-  forEachMarked([&](uint32_t i) { hot_[i].marks = 0; });
   for (uint32_t w : markedWords_) marked_[w] = 0;
   markedWords_.clear();
   // 4. Order the slots again once an eighth of the shapes have left their cells (a few dozen at
@@ -663,6 +718,7 @@ void ContactWorld::bruteForcePairs(std::vector<uint64_t>& keysOut, std::vector<b
   std::vector<std::pair<uint64_t, bool>> found;
   const uint32_t n = static_cast<uint32_t>(hot_.size());
   auto on = [&](uint32_t i) { return (hot_[i].flags & (kLive | kEnabled)) == (kLive | kEnabled); };
+  for (uint32_t i = 0; i < n; ++i) freshen(i);
   for (uint32_t a = 0; a < n; ++a) {
     if (!on(a)) continue;
     for (uint32_t b = a + 1; b < n; ++b) {

@@ -94,7 +94,11 @@ class ContactWorld {
 
   // These need a valid id.
   [[nodiscard]] ShapeInfo info(ShapeId id) const;
-  [[nodiscard]] const Geom& geom(ShapeId id) const { return geom_[ids_[id.index].slot]; }
+  [[nodiscard]] const Geom& geom(ShapeId id) const {
+    const uint32_t i = ids_[id.index].slot;
+    freshen(i);
+    return geom_[i];
+  }
   [[nodiscard]] uint64_t userId(ShapeId id) const { return cold_[id.index].userId; }
   [[nodiscard]] size_t shapeCount() const { return live_; }
 
@@ -155,7 +159,17 @@ class ContactWorld {
     kNeedsGrid = 2,  // has to be (re)inserted into the grid
     kRebinned = 4,   // was (re)inserted this step: look for new neighbours, drop parted ones
     kFatChecked = 8,  // its placement since the last move was held against its fat bounds
+    kGeomStale = 16,  // a ball moved: its world form is behind its Hot (copied in the step)
+    kQueued = 32,     // listed in sinceSync_
   };
+  // A moved ball writes only its Hot (the world form is one more cache line a move); the form
+  // catches up in the step, which reads the slots in order, or when it is asked for.
+  void freshen(uint32_t i) const {
+    if (hot_[i].marks & kGeomStale) {
+      geom_[i].c = hot_[i].c;
+      geom_[i].r = hot_[i].r;
+    }
+  }
   // Edge states.
   enum : uint8_t { kTouching = 1, kTriggerPair = 2 };
   struct Cold {
@@ -181,7 +195,8 @@ class ContactWorld {
     return {id, ids_[id].gen};
   }
   void mark(uint32_t i, uint8_t bits) {
-    hot_[i].marks |= bits;
+    if (!(hot_[i].marks & kQueued)) sinceSync_.push_back(i);
+    hot_[i].marks |= bits | kQueued;
     uint64_t& word = marked_[i >> 6];
     if (word == 0) {
       markedWords_.push_back(i >> 6);
@@ -193,13 +208,21 @@ class ContactWorld {
   // standing shapes costs nothing per shape.
   template <class F>
   void forEachMarked(F&& f) {
+    auto visit = [&](uint32_t w) {
+      for (uint64_t bits = marked_[w]; bits; bits &= bits - 1)
+        f(static_cast<uint32_t>(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))));
+    };
+    // Once marks are spread over many words, reading all of them beats sorting the list.
+    if (markedWords_.size() * 16 > marked_.size()) {
+      for (uint32_t w = 0, n = static_cast<uint32_t>(marked_.size()); w < n; ++w)
+        if (marked_[w]) visit(w);
+      return;
+    }
     if (!wordsSorted_) {
       std::sort(markedWords_.begin(), markedWords_.end());
       wordsSorted_ = true;
     }
-    for (uint32_t w : markedWords_)
-      for (uint64_t bits = marked_[w]; bits; bits &= bits - 1)
-        f(static_cast<uint32_t>(w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))));
+    for (uint32_t w : markedWords_) visit(w);
   }
   void setFlag(uint32_t i, uint8_t flag, bool on) {
     hot_[i].flags = static_cast<uint8_t>(on ? hot_[i].flags | flag : hot_[i].flags & ~flag);
@@ -262,7 +285,7 @@ class ContactWorld {
   // By slot: what the step reads, the world form and the fat bounds the shape was binned with
   // (a copy of the grid's), and which id sits there (kNoId when free).
   std::vector<Hot> hot_;
-  std::vector<Geom> geom_;
+  mutable std::vector<Geom> geom_;  // see freshen()
   std::vector<Aabb> fat_;
   std::vector<uint32_t> idOf_;
   // By id.
@@ -273,6 +296,10 @@ class ContactWorld {
   std::vector<uint32_t> markedWords_;  // the words of marked_ that are not zero
   bool wordsSorted_ = true;
   std::vector<uint32_t> dirty_;   // this step's changed shapes with neighbours
+  std::vector<uint32_t> rebinned_;  // and those re-binned, in slot order
+  // Marked since the grid was last brought up to date: a query looks at these only, so many
+  // queries between two steps cost nothing per moved shape after the first.
+  std::vector<uint32_t> sinceSync_;
   std::vector<uint32_t> free_;    // free slots
   size_t live_ = 0;
   size_t away_ = 0;  // live slots whose shape has left the cell it was ordered by (kAway)
@@ -288,6 +315,7 @@ class ContactWorld {
   std::vector<Aabb> fatScratch_;
   std::vector<uint32_t> idScratch_;
   HashGrid grid_;
+  size_t gridRoom_ = 0;  // shapes the grid has room for
 
   struct EdgeSpan {
     uint32_t off, size;

@@ -3,13 +3,18 @@
 // as the one below, centred on multiples of the cell size (so shapes centred on a ground plane at
 // 0 do not all straddle a boundary). A shape lives on the level whose cell is at least as large as
 // its fattened bounds, in every cell of that level those bounds touch (at most 2 per axis). Cells
-// keep their shapes' bounds inline, so a query scans them without chasing ids. Box queries visit
-// the cells of each populated level that the box touches, or the level's plain list when that is
-// cheaper. Rays walk each level cell by cell (3D DDA) and stop once past the nearest hit so far.
-// A cell's items live in a chain of fixed blocks taken from one pool (only its first block has
-// room left); an emptied block goes back to the pool. The pool and the table grow by doubling,
-// so shapes that drift anywhere, never coming back and spreading into ever new cells, allocate
-// only at those rare doublings.
+// keep their shapes' bounds inline, in one run each, so a query scans them without chasing ids or
+// links. Box queries visit the cells of each populated level that the box touches, or the level's
+// plain list when that is cheaper. Rays walk each level cell by cell (3D DDA) and stop once past
+// the nearest hit so far.
+// A shape remembers its cells and where it sits in each, so moving it costs no search: a cell it
+// keeps is updated in place, one it leaves takes its last item into the hole. The table maps a
+// cell's key to a cell record that keeps its number while the cell lives. The runs are spans of
+// one pool, sized by class; a run that fills moves to a span of the next class, and a span left
+// is kept for the next run of its class. When the pool runs out it is first packed again (each run
+// cut to its size), and grows only if that leaves it more than three quarters full. Room is kept for the cells and runs of the
+// shapes it was told to expect (reserve), so shapes that drift anywhere, never coming back and
+// spreading into ever new cells, allocate nothing.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -46,26 +51,35 @@ class HashGrid {
   template <class F>
   void raycast(Vec3 o, Vec3 d, float& best, float inflate, F&& f);
 
+  // Room for this many shapes, so adding up to that count (and any moving of them) allocates
+  // nothing.
+  void reserve(size_t shapes);
+
  private:
+  static constexpr int kCorners = 8;  // a 2 x 2 x 2 block of cells
   struct Entry {
     Aabb fat;
     int32_t lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     int8_t level = -1;
     bool flat = false;
+    bool oversize = false;  // larger than 2 cells an axis even on the top level: kept off the cells
     uint32_t listPos = 0;
+    uint32_t cell[kCorners];  // by corner (dx | dy << 1 | dz << 2): the cell record...
+    uint32_t pos[kCorners];   // ...and where in its run the item sits
   };
   struct Item {
     Aabb fat;
     uint32_t id;
+    uint32_t corner;  // which of the shape's cells this run is
   };
-  static constexpr uint32_t kNoBlock = ~0u;
-  // Two cache lines.
-  struct alignas(64) Block {
-    static constexpr uint32_t kItems = 4;
-    Item items[kItems];
-    uint32_t count = 0;
-    uint32_t next = kNoBlock;  // the rest of the cell's chain, all full
+  struct Cell {
+    uint64_t key = ~0ull;
+    uint32_t off = 0, size = 0, cap = 0;
   };
+  static constexpr uint32_t kNoCell = ~0u;
+  static constexpr uint32_t kRunReserve = 1;  // a fresh cell's room: runs are 1, 2, 4, ... items
+  static constexpr int kRunClasses = 28;
+  static constexpr uint32_t kNoSpan = ~0u;
   struct Level {
     std::vector<uint32_t> ids;
     Aabb bounds;            // grows with inserts; recomputed once many shapes have left
@@ -105,26 +119,34 @@ class HashGrid {
       if (table_[i].key == kEmpty) return -1;
     }
   }
-  // First block of a cell, or kNoBlock.
+  // The cell record of a key, or kNoCell.
   uint32_t find(uint64_t key) const {
     const int64_t s = slotOf(key);
-    return s < 0 ? kNoBlock : table_[static_cast<size_t>(s)].head;
+    return s < 0 ? kNoCell : table_[static_cast<size_t>(s)].cell;
   }
   template <class F>
-  void forItems(uint32_t block, F&& f) const {
-    for (; block != kNoBlock; block = blocks_[block].next) {
-      const Block& b = blocks_[block];
-      for (uint32_t k = 0; k < b.count; ++k) f(b.items[k]);
-    }
+  void forItems(uint32_t cell, F&& f) const {
+    if (cell == kNoCell) return;
+    const Cell& c = cells_[cell];
+    const Item* it = runs_.data() + c.off;
+    for (uint32_t k = 0; k < c.size; ++k) f(it[k]);
   }
-  void addItem(uint64_t key, const Item& item);
-  void removeItem(uint64_t key, uint32_t id);
-  uint32_t takeBlock();
-  void dropSlot(size_t slot);  // an emptied cell leaves the table
+  // The cell record of a key, made if new.
+  uint32_t cellFor(uint64_t key);
+  // Puts the item at the end of the cell's run; returns where.
+  uint32_t addItem(uint32_t cell, const Item& item);
+  void removeItem(uint32_t cell, uint32_t pos);
+  uint32_t takeSpan(int cls);
+  void freeSpan(int cls, uint32_t off);
+  void releaseSpan(uint32_t off, uint32_t cap);
+  void packRuns();
+  void dropCell(uint32_t cell);  // an emptied cell leaves the table
   void rehash(size_t capacity);
   Level& level(bool flat, int l) { return levels_[flat ? 1 : 0][l]; }
   const Level& level(bool flat, int l) const { return levels_[flat ? 1 : 0][l]; }
   void refreshBounds(Level& lv);
+  void place(uint32_t id, Entry& e, int l, const int32_t lo[3], const int32_t hi[3]);
+  void unlist(uint32_t id);
 
   float baseCell_;
   std::array<float, kLevels> cell_{}, invCell_{};
@@ -132,12 +154,16 @@ class HashGrid {
   std::vector<Entry> entryScratch_;
   struct Bucket {
     uint64_t key = kEmpty;
-    uint32_t head = kNoBlock;
+    uint32_t cell = kNoCell;
   };
   std::vector<Bucket> table_;
   size_t used_ = 0;
-  std::vector<Block> blocks_;
-  uint32_t freeBlock_ = kNoBlock;  // the free blocks, linked through `next`
+  std::vector<Cell> cells_;
+  std::vector<uint32_t> freeCells_;
+  std::vector<Item> runs_;
+  std::vector<uint32_t> packOrder_;  // scratch of packRuns
+  uint32_t freeSpan_[kRunClasses];
+  std::vector<uint32_t> oversize_[2];  // shapes on no cells, seen by every query
   std::array<std::array<Level, kLevels>, 2> levels_;
   uint32_t populated_[2] = {0, 0};  // bit per level with shapes
   std::vector<uint32_t> stamp_;
@@ -146,6 +172,8 @@ class HashGrid {
 
 template <class F>
 void HashGrid::query(const Aabb& box, bool flat, F&& f) const {
+  for (uint32_t id : oversize_[flat ? 1 : 0])
+    if (entries_[id].fat.overlaps(box)) f(id);
   uint32_t mask = populated_[flat ? 1 : 0];
   while (mask) {
     int l = __builtin_ctz(mask);
@@ -184,6 +212,7 @@ void HashGrid::raycast(Vec3 o, Vec3 d, float& best, float inflate, F&& f) {
     stamp_[id] = stampNow_;
     f(id, best);
   };
+  for (uint32_t id : oversize_[0]) visit(id);
   uint32_t mask = populated_[0];
   const float od[3] = {o.x, o.y, o.z}, dd[3] = {d.x, d.y, d.z};
   while (mask) {
