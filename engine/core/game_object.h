@@ -69,6 +69,8 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Some component here has a stay contact hook (Component::receivesContactStay).
   bool receivesContactStay() const { return stayReceivers_ > 0; }
+  // Moves on with every change of any object's stay contact hooks.
+  static uint64_t stayRevision() { return stayEpoch_; }
 
   template <class T>
   T* getComponent() const {
@@ -128,13 +130,17 @@ class GameObject final : public Object {
   GameObject(std::string name, int scene);
   void attach(std::unique_ptr<Component> c);
   void countReceiver(const Component& c, int change) {
-    if (c.receivesContactStay()) stayReceivers_ += change;
+    if (c.receivesContactStay()) {
+      stayReceivers_ += change;
+      ++stayEpoch_;
+    }
   }
   void refreshActive() const;
   // Every write of an active flag or a parent link moves this on.
   static void hierarchyChanged() { ++hierarchyEpoch_; }
   static inline uint64_t hierarchyEpoch_ = 1;
   static inline uint64_t layerEpoch_ = 1;
+  static inline uint64_t stayEpoch_ = 1;
 
   std::string name_;
   std::string tag_ = "Untagged";

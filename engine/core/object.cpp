@@ -9,12 +9,6 @@ void fatal(const char* what) {
 
 namespace detail {
 
-Registry& registry() {
-  // Never destroyed: handles may be read during static destruction at exit.
-  static Registry* r = new Registry();
-  return *r;
-}
-
 ObjectId Registry::reserve() {
   uint32_t index;
   if (!free_.empty()) {

@@ -50,7 +50,12 @@ class Registry {
   std::vector<uint32_t> free_;
 };
 
-Registry& registry();
+// Inline: every handle read goes through it.
+inline Registry& registry() {
+  // Never destroyed: handles may be read during static destruction at exit.
+  static Registry* r = new Registry();
+  return *r;
+}
 
 inline ObjectId remapped(ObjectId id) {
   const auto* m = registry().remap;

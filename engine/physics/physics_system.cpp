@@ -29,6 +29,7 @@ void PhysicsSystem::reset() {
   // The engine deletes every object without running hooks: forget them all.
   world_ = ContactWorld();
   colliders_.clear();
+  slotOfShape_.clear();
   bodies_.clear();
   bodyIndex_.clear();
   bodiesChanged_ = true;
@@ -62,6 +63,8 @@ void PhysicsSystem::addCollider(ColliderBase& c) {
   c.slot_ = static_cast<int>(colliders_.size());
   e.next = t.watchLink();
   t.setWatchLink(c.slot_);
+  if (slotOfShape_.size() <= e.shape.index) slotOfShape_.resize(e.shape.index + 1, -1);
+  slotOfShape_[e.shape.index] = c.slot_;
   colliders_.push_back(e);
   if (body) bodiedStale_ = true;
   // Watched from now on; queued once so fields set right after enabling are read at the next sync.
@@ -101,10 +104,12 @@ void PhysicsSystem::relinkEntry(size_t from, size_t to) {
 
 void PhysicsSystem::eraseEntry(size_t at) {
   unlinkEntry(at);
+  if (const uint32_t i = colliders_[at].shape.index; i < slotOfShape_.size()) slotOfShape_[i] = -1;
   const size_t last = colliders_.size() - 1;
   if (at < last) {
     colliders_[at] = colliders_[last];
     relinkEntry(last, at);
+    if (const uint32_t i = colliders_[at].shape.index; i < slotOfShape_.size()) slotOfShape_[i] = static_cast<int32_t>(at);
     if (ColliderBase* moved = colliders_[at].ref.get()) moved->slot_ = static_cast<int>(at);
   }
   colliders_.pop_back();
@@ -369,6 +374,23 @@ void PhysicsSystem::physicsStep() {
 
 // ---------------------------------------------------------------- contact hooks
 
+PhysicsSystem::ColliderEntry* PhysicsSystem::entryOf(ShapeId id) {
+  if (id.index >= slotOfShape_.size() || slotOfShape_[id.index] < 0) return nullptr;
+  ColliderEntry& e = colliders_[static_cast<size_t>(slotOfShape_[id.index])];
+  return e.shape == id ? &e : nullptr;
+}
+
+bool PhysicsSystem::stayWanted(ColliderEntry& e) {
+  const uint64_t rev = GameObject::stayRevision();
+  if (e.stayRev != rev || !(e.stayBody == e.body.id())) {
+    ColliderBase* c = e.ref.get();
+    e.stay = c && receivesStay(*c, e.body.get());
+    e.stayRev = rev;
+    e.stayBody = e.body.id();
+  }
+  return e.stay;
+}
+
 bool PhysicsSystem::receivesStay(const ColliderBase& c, const Rigidbody* body) {
   const GameObject& own = c.gameObject();
   return own.receivesContactStay() || (body && &body->gameObject() != &own && body->gameObject().receivesContactStay());
@@ -416,6 +438,13 @@ void PhysicsSystem::deliver() {
   // The event list stays put until the next step, whatever the hooks do to the world.
   const std::span<const ContactEvent> events = world_.events();
   for (const ContactEvent& e : events) {
+    // Most contacts stay touching step after step; where no component on either side has a stay
+    // hook there is nothing to deliver, which the registry entries know without visiting objects.
+    if (e.phase == ContactPhase::Stay) {
+      ColliderEntry* ea = entryOf(e.a);
+      ColliderEntry* eb = entryOf(e.b);
+      if (ea && eb && !stayWanted(*ea) && !stayWanted(*eb)) continue;
+    }
     ColliderBase* ca = colliderOf(e.a);
     ColliderBase* cb = colliderOf(e.b);
     if (!ca || !cb) continue;

@@ -55,6 +55,10 @@ class PhysicsSystem final : public System {
     uint8_t layer = 0;
     bool trigger = false, hasBody = false;
     uint64_t layerRev = 0;  // the layer revision `layer` was read under
+    // Whether a stay reaches the collider's side, worked out under this stay revision and body.
+    uint64_t stayRev = 0;
+    ObjectId stayBody{};
+    bool stay = false;
     Ref<Rigidbody> body;      // nearest body on the object or an ancestor
     // The hierarchy revision and body index `body` was found under (both unchanged: still right).
     uint64_t bodyHierarchy = 0, bodyIndexRev = 0;
@@ -68,6 +72,8 @@ class PhysicsSystem final : public System {
   void unlinkEntry(size_t at);
   void relinkEntry(size_t from, size_t to);
   void eraseEntry(size_t at);  // unlinked, and the last entry moved into its place
+  ColliderEntry* entryOf(ShapeId id);
+  bool stayWanted(ColliderEntry& e);
   void syncChangedTransforms();
   void rebuildBodied();
   void integrateBodies(float dt);
@@ -80,6 +86,7 @@ class PhysicsSystem final : public System {
 
   ContactWorld world_;
   std::vector<ColliderEntry> colliders_;
+  std::vector<int32_t> slotOfShape_;  // by shape index: its entry, -1 for none
   std::vector<Ref<Rigidbody>> bodies_;
   std::unordered_map<uint64_t, Rigidbody*> bodyIndex_;  // object id -> body on it
   uint64_t bodyIndexRev_ = 1;                            // moves on with each rebuild
