@@ -438,11 +438,12 @@ void openWorld(SceneBuild& b) {
   cc->arrow = arrow;
 
   // The ground the fleeing insects' agents walk, baked when the area first shows (the obstacles,
-  // walls and planets cut out of it).
+  // walls and planets cut out of it). A cell as wide as the agent's radius keeps them as far from
+  // obstacles as a finer one would and bakes a quarter of the cells.
   auto* nav = env->addComponent<eng::NavMeshSurface>();
   nav->size = {d.width, 8, d.depth};
   nav->agentRadius = 0.6f;
-  nav->cellSize = 0.3f;
+  nav->cellSize = 0.6f;
   nav->bakeOnStart = true;
 
   // Added last: the manager gathers the area's insects, bars and indicators on creation.

@@ -25,8 +25,8 @@ class Engine;
 
 // Declares the copy used when a template is instantiated. Every concrete component needs it.
 // It also gives the type a key of its own, so a look-up of a final component type compares keys
-// instead of casting, and tells whether the type has a stay contact hook (a class derived from it
-// without a declaration of its own is taken to have one).
+// instead of casting, and tells whether the type has a stay contact hook or a per-frame hook (a
+// class derived from it without a declaration of its own is taken to have both).
 #define ENG_COMPONENT(Type)                                                                          \
   std::unique_ptr<::eng::Component> clone() const override { return std::make_unique<Type>(*this); } \
   using EngComponentSelf = Type;                                                                     \
@@ -37,6 +37,9 @@ class Engine;
   const void* typeKey() const override { return engTypeKey(); }                                      \
   bool receivesContactStay() const override {                                                        \
     return typeid(*this) != typeid(Type) || ::eng::detail::overridesContactStay<Type>();             \
+  }                                                                                                  \
+  bool hasFrameHooks() const override {                                                              \
+    return typeid(*this) != typeid(Type) || ::eng::detail::overridesFrameHooks<Type>();              \
   }
 
 class PointerHandler;
@@ -50,6 +53,13 @@ constexpr bool overridesContactStay() {
   return !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> ||
          !std::is_same_v<decltype(&T::onCollisionStay), void (Component::*)(const Collision&)> ||
          !std::is_same_v<decltype(&T::onTriggerStay2D), void (Component::*)(Collider2D&)>;
+}
+// The same for the per-frame hooks (fixed step, update, late update).
+template <class T>
+constexpr bool overridesFrameHooks() {
+  return !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()> ||
+         !std::is_same_v<decltype(&T::update), void (Component::*)()> ||
+         !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
 }
 }  // namespace detail
 
@@ -103,6 +113,10 @@ class Component : public Object {
   // are delivered every step; the physics skips objects where no component has such a hook.
   // Without ENG_COMPONENT a type is taken to have one.
   [[nodiscard]] virtual bool receivesContactStay() const { return true; }
+  // Whether a per-frame hook of this behaviour may do something: one that has none is left out
+  // of the frame's calls (with many such objects those calls cost more than the frame's work).
+  // Without ENG_COMPONENT a type is taken to have one.
+  [[nodiscard]] virtual bool hasFrameHooks() const { return true; }
 
   // Routines run while the object is active; disabling only this component does not stop them.
   RoutineHandle startCoroutine(Routine r);

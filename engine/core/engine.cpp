@@ -305,7 +305,7 @@ void Engine::deactivateSubtree(GameObject* go) {
 }
 
 void Engine::addToFrameList(Component* c) {
-  if (!c->receivesFrames_ || !c->started_ || c->frameSlot_ >= 0) return;
+  if (!c->receivesFrames_ || !c->started_ || c->frameSlot_ >= 0 || !c->hasFrameHooks()) return;
   c->frameSlot_ = static_cast<int>(frameList_.size());
   frameList_.push_back(c);
 }

@@ -43,8 +43,11 @@ class GameObject final : public Object {
   void setLayer(int l) {
     if (l == layer_) return;
     layer_ = l;
+    ++layerEpoch_;
     transform_->notifyWatchers();
   }
+  // Moves on with every change of a layer anywhere.
+  static uint64_t layerRevision() { return layerEpoch_; }
 
   bool activeSelf() const { return activeSelf_; }
   // Kept until an active flag or a parent changes anywhere (then the walk up runs again).
@@ -131,6 +134,7 @@ class GameObject final : public Object {
   // Every write of an active flag or a parent link moves this on.
   static void hierarchyChanged() { ++hierarchyEpoch_; }
   static inline uint64_t hierarchyEpoch_ = 1;
+  static inline uint64_t layerEpoch_ = 1;
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -17,27 +17,47 @@ Vec3 Transform::stalePosition() const {
   const World& pw = parent_->world();
   return pw.col[0] * localPos_.x + pw.col[1] * localPos_.y + pw.col[2] * localPos_.z + pw.pos;
 }
-Quat Transform::staleRotation() const { return parent_ ? parent_->world().rot * localRot_ : localRot_; }
+Quat Transform::staleRotation() const {
+  if (!parent_) return localRot_;
+  return localRot_ == Quat{} ? parent_->world().rot : parent_->world().rot * localRot_;
+}
 Vec3 Transform::staleScale() const { return parent_ ? Vec3::scale(parent_->world().scale, localScale_) : localScale_; }
 
 Transform::Transform(const Transform& o)
     : Component(o), localPos_(o.localPos_), localRot_(o.localRot_), localScale_(o.localScale_) {}
 
 void Transform::refreshWorld() const {
-  // Local linear part: rotation times scale, column by column.
-  const Vec3 lc[3] = {localRot_ * Vec3{localScale_.x, 0, 0}, localRot_ * Vec3{0, localScale_.y, 0},
-                      localRot_ * Vec3{0, 0, localScale_.z}};
+  // An unturned level (most of a hierarchy's inner nodes) scales its parent's columns and keeps
+  // its rotation: the same values the general form gives, without its products with zero.
+  const bool turned = !(localRot_ == Quat{});
   if (!parent_) {
-    for (int i = 0; i < 3; ++i) world_.col[i] = lc[i];
+    if (turned) {
+      world_.col[0] = localRot_ * Vec3{localScale_.x, 0, 0};
+      world_.col[1] = localRot_ * Vec3{0, localScale_.y, 0};
+      world_.col[2] = localRot_ * Vec3{0, 0, localScale_.z};
+    } else {
+      world_.col[0] = {localScale_.x, 0, 0};
+      world_.col[1] = {0, localScale_.y, 0};
+      world_.col[2] = {0, 0, localScale_.z};
+    }
     world_.pos = localPos_;
     world_.rot = localRot_;
     world_.scale = localScale_;
   } else {
     const World& pw = parent_->world();
     auto apply = [&pw](Vec3 v) { return pw.col[0] * v.x + pw.col[1] * v.y + pw.col[2] * v.z; };
-    for (int i = 0; i < 3; ++i) world_.col[i] = apply(lc[i]);
+    if (turned) {
+      world_.col[0] = apply(localRot_ * Vec3{localScale_.x, 0, 0});
+      world_.col[1] = apply(localRot_ * Vec3{0, localScale_.y, 0});
+      world_.col[2] = apply(localRot_ * Vec3{0, 0, localScale_.z});
+      world_.rot = pw.rot * localRot_;
+    } else {
+      world_.col[0] = pw.col[0] * localScale_.x;
+      world_.col[1] = pw.col[1] * localScale_.y;
+      world_.col[2] = pw.col[2] * localScale_.z;
+      world_.rot = pw.rot;
+    }
     world_.pos = apply(localPos_) + pw.pos;
-    world_.rot = pw.rot * localRot_;
     world_.scale = Vec3::scale(pw.scale, localScale_);
   }
   worldStale_ = false;

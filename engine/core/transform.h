@@ -138,13 +138,14 @@ class Transform final : public Component {
   Vec3 localPos_{};
   Quat localRot_{};
   Vec3 localScale_{1, 1, 1};
+  // What a change's walk down the hierarchy reads sits together.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  mutable World world_;
   mutable bool worldStale_ = true;
   bool queued_ = false;  // in the engine's changed list
   uint32_t watchers_ = 0;
   int32_t watchLink_ = -1;
+  std::vector<Transform*> children_;
+  mutable World world_;
 };
 
 }  // namespace eng

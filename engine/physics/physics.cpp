@@ -28,20 +28,19 @@ void ColliderBase::onDisable() { PhysicsSystem::get().removeCollider(*this); }
 
 }  // namespace physics
 
-physics::Placement BoxCollider::worldPlacement() const {
-  const Transform& t = transform();
+physics::Placement physics::ColliderBase::worldPlacement() const { return placementIn(transform()); }
+
+physics::Placement BoxCollider::placementIn(const Transform& t) const {
   return physics::Placement::box(t.transformPoint(center), Vec3::scale(absOf(size), absOf(t.lossyScale())) * 0.5f,
                                  t.rotation());
 }
 
-physics::Placement SphereCollider::worldPlacement() const {
-  const Transform& t = transform();
+physics::Placement SphereCollider::placementIn(const Transform& t) const {
   Vec3 s = absOf(t.lossyScale());
   return physics::Placement::sphere(t.transformPoint(center), std::fabs(radius) * std::max({s.x, s.y, s.z}));
 }
 
-physics::Placement CapsuleCollider::worldPlacement() const {
-  const Transform& t = transform();
+physics::Placement CapsuleCollider::placementIn(const Transform& t) const {
   Vec3 s = absOf(t.lossyScale());
   int axis = std::clamp(direction, 0, 2);
   float across = std::max(at(s, (axis + 1) % 3), at(s, (axis + 2) % 3));
@@ -49,8 +48,7 @@ physics::Placement CapsuleCollider::worldPlacement() const {
                                      std::fabs(height) * at(s, axis), axis, t.rotation());
 }
 
-physics::Placement BoxCollider2D::worldPlacement() const {
-  const Transform& t = transform();
+physics::Placement BoxCollider2D::placementIn(const Transform& t) const {
   Vec3 s = absOf(t.lossyScale());
   Vec3 c = t.transformPoint({offset.x, offset.y, 0});
   physics::Placement p = physics::Placement::box2D({c.x, c.y}, {std::fabs(size.x) * s.x * 0.5f, std::fabs(size.y) * s.y * 0.5f});

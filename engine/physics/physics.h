@@ -50,7 +50,9 @@ class ColliderBase : public Component {
   [[nodiscard]] Rigidbody* attachedRigidbody() const;
 
   // World placement from the fields and the object's transform.
-  [[nodiscard]] virtual Placement worldPlacement() const = 0;
+  [[nodiscard]] Placement worldPlacement() const;
+  // The same from `t`, which is this collider's own transform (the physics world has it at hand).
+  [[nodiscard]] virtual Placement placementIn(const Transform& t) const = 0;
 
   void onEnable() override;
   void onDisable() override;
@@ -70,7 +72,7 @@ class BoxCollider final : public Collider {
   ENG_COMPONENT(BoxCollider)
   Vec3 center;
   Vec3 size{1, 1, 1};
-  [[nodiscard]] physics::Placement worldPlacement() const override;
+  [[nodiscard]] physics::Placement placementIn(const Transform& t) const override;
 };
 
 class SphereCollider final : public Collider {
@@ -79,7 +81,7 @@ class SphereCollider final : public Collider {
   Vec3 center;
   float radius = 0.5f;
   // Scaled by the largest of the object's world scale components.
-  [[nodiscard]] physics::Placement worldPlacement() const override;
+  [[nodiscard]] physics::Placement placementIn(const Transform& t) const override;
 };
 
 // Capsule along local axis `direction` (0 x, 1 y, 2 z); `height` runs end to end, caps included.
@@ -91,7 +93,7 @@ class CapsuleCollider final : public Collider {
   float height = 2.0f;
   int direction = 1;
   // Height scales with the scale along the axis, radius with the larger of the other two.
-  [[nodiscard]] physics::Placement worldPlacement() const override;
+  [[nodiscard]] physics::Placement placementIn(const Transform& t) const override;
 };
 
 // Flat colliders of screen-space widgets; they meet only each other.
@@ -106,7 +108,7 @@ class BoxCollider2D final : public Collider2D {
  public:
   ENG_COMPONENT(BoxCollider2D)
   Vec2 size{1, 1};
-  [[nodiscard]] physics::Placement worldPlacement() const override;
+  [[nodiscard]] physics::Placement placementIn(const Transform& t) const override;
 };
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };

@@ -54,6 +54,7 @@ void PhysicsSystem::addCollider(ColliderBase& c) {
   ShapeDesc d;
   d.placement = e.last;
   d.layer = e.layer = static_cast<uint8_t>(c.gameObject().layer() & 31);
+  e.layerRev = GameObject::layerRevision();
   d.isTrigger = e.trigger = c.isTrigger;
   d.hasBody = e.hasBody = body != nullptr;
   d.userId = c.id().key();
@@ -169,35 +170,36 @@ ColliderBase* PhysicsSystem::colliderOf(ShapeId id) const {
 bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   ColliderBase* c = e.ref.get();
   if (!c) return false;
-  Placement p = c->worldPlacement();
+  // A move reads the collider and its transform only: its object is visited when a layer or the
+  // hierarchy changed somewhere.
+  const Transform* t = e.transform.get();
+  Placement p = t ? c->placementIn(*t) : c->worldPlacement();
   if (!(p == e.last)) {
     world_.setPlacement(e.shape, p);
     e.last = p;
   }
   // The world is told only what changed.
-  GameObject& go = c->gameObject();
-  if (const auto layer = static_cast<uint8_t>(go.layer() & 31); layer != e.layer) {
-    world_.setLayer(e.shape, layer);
-    e.layer = layer;
+  if (const uint64_t layers = GameObject::layerRevision(); layers != e.layerRev) {
+    e.layerRev = layers;
+    if (const auto layer = static_cast<uint8_t>(c->gameObject().layer() & 31); layer != e.layer) {
+      world_.setLayer(e.shape, layer);
+      e.layer = layer;
+    }
   }
   if (c->isTrigger != e.trigger) {
     world_.setTrigger(e.shape, c->isTrigger);
     e.trigger = c->isTrigger;
   }
-  // Most syncs are moves: the nearest body is looked up again only after a change of parents or
-  // of the bodies.
+  // The nearest body is looked up again only after a change of parents or of the bodies; without
+  // either, a body found before is still registered (its removal changes the bodies).
   const uint64_t hierarchy = GameObject::hierarchyRevision();
-  Rigidbody* body;
-  if (e.bodyHierarchy == hierarchy && e.bodyIndexRev == bodyIndexRev_) {
-    body = e.body.get();
-  } else {
-    e.bodyHierarchy = hierarchy;
-    e.bodyIndexRev = bodyIndexRev_;
-    body = bodyFor(go);
-    if (!(e.body == body)) {
-      e.body = body;
-      bodiedStale_ = true;
-    }
+  if (e.bodyHierarchy == hierarchy && e.bodyIndexRev == bodyIndexRev_) return true;
+  e.bodyHierarchy = hierarchy;
+  e.bodyIndexRev = bodyIndexRev_;
+  Rigidbody* body = bodyFor(c->gameObject());
+  if (!(e.body == body)) {
+    e.body = body;
+    bodiedStale_ = true;
   }
   if ((body != nullptr) != e.hasBody) {
     world_.setHasBody(e.shape, body != nullptr);

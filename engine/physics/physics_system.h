@@ -54,6 +54,7 @@ class PhysicsSystem final : public System {
     Placement last;            // as last given to the world, with the three below
     uint8_t layer = 0;
     bool trigger = false, hasBody = false;
+    uint64_t layerRev = 0;  // the layer revision `layer` was read under
     Ref<Rigidbody> body;      // nearest body on the object or an ancestor
     // The hierarchy revision and body index `body` was found under (both unchanged: still right).
     uint64_t bodyHierarchy = 0, bodyIndexRev = 0;

@@ -32,6 +32,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/player_pref_manager.h"
 #include "game/flow/pref_keys.h"
+#include "game/interact/foot_step_genrator.h"
 #include "game/flow/reference_manager.h"
 #include "game/flow/sound_manager.h"
 #include "game/flow/ui_manager.h"
@@ -205,6 +206,11 @@ void CharacterController::OpenWorldSetUp() {
   SetObjectActive(insectJoystick, true);
   SetActive(openWorldEnv, true);
   SetActive(endPoint, false);
+  // The area has none of the stage's ground: the footprints' ray would only miss (and each cast
+  // brings every moved collider up to date first).
+  std::vector<game::FootStepGenrator*> feet;
+  gameObject().getComponentsInChildren(feet, true);
+  for (game::FootStepGenrator* f : feet) f->leaveGround();
   if (eng::Transform* at = openWorldInsectSpawnPos.get()) transform().setPosition(at->position());
   // The stick moves the insect through its velocity and the area's solid obstacles stop it. A
   // fight at the level's end takes the body away; the roaming insect gets a new one (without a

@@ -17,6 +17,7 @@ void FootStepGenrator::fixedUpdate() {
     resumeAt_ = -1;
     canGenrate = true;
   }
+  if (!casting_) return;
   // The log is off in a running game; the lines are only built when someone reads them.
   const bool logging = eng::Debug::enabled();
   // Between footprints the ray would find nothing to do (in a running game, nothing to say).

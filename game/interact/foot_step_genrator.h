@@ -2,7 +2,8 @@
 // Leaves footprints under the insect once gameplay has started: each physics step a ray goes
 // down from the object, and on ground (tagged "Ground") a footprint is placed at the hit point,
 // at most one every kGap seconds; each footprint goes after kLife seconds. The footprints are a
-// ring of kPrints objects made once and placed again, so walking allocates nothing.
+// ring of kPrints objects made once and placed again, so walking allocates nothing. Off the
+// stage's ground for good (the open world has none of it) the ray is no longer cast.
 #include <cstdint>
 
 #include "engine/engine.h"
@@ -24,6 +25,9 @@ class FootStepGenrator : public eng::Behaviour {
   void awake() override;
   void fixedUpdate() override;
   void OngamePlay();
+  // The insect has left the stage's ground for the rest of the scene: no more rays (nothing
+  // they could hit is there); the footprints already down still go in their time.
+  void leaveGround() { casting_ = false; }
   // Footprints placed so far (for the drivers and tests).
   [[nodiscard]] int placed() const { return placed_; }
 
@@ -34,6 +38,7 @@ class FootStepGenrator : public eng::Behaviour {
   eng::Ref<eng::GameObject> prints_[kPrints];
   double until_[kPrints] = {};
   int next_ = 0;
+  bool casting_ = true;
 };
 
 }  // namespace game

@@ -39,7 +39,7 @@ void LookAtManager::adopt(FacingMarker& m) {
 void LookAtManager::addShown(FacingMarker& m) {
   if (m.slot_ >= 0) return;
   m.slot_ = static_cast<int>(shown_.size());
-  shown_.emplace_back(&m);
+  shown_.push_back({&m, &m.transform()});
 }
 
 void LookAtManager::removeShown(FacingMarker& m) {
@@ -47,7 +47,7 @@ void LookAtManager::removeShown(FacingMarker& m) {
   const auto at = static_cast<size_t>(m.slot_);
   if (at + 1 < shown_.size()) {
     shown_[at] = shown_.back();
-    if (FacingMarker* moved = shown_[at].get()) moved->slot_ = static_cast<int>(at);
+    if (FacingMarker* moved = shown_[at].marker.get()) moved->slot_ = static_cast<int>(at);
   }
   shown_.pop_back();
   m.slot_ = -1;
@@ -75,13 +75,26 @@ void LookAtManager::start() {
 }
 
 void LookAtManager::update() {
+  // Many insects spread over the heap: what an entry a few places on reads is asked for early
+  // (its transform, then the parent whose world placement it is composed from).
   if (eng::Camera* cam = eng::Camera::main()) {
     const eng::Vec3 eye = cam->transform().position();
-    for (const auto& r : shown_)
-      if (FacingMarker* m = r.get()) m->transform().lookAt(eye);
+    const size_t n = shown_.size();
+    for (size_t k = 0; k < n; ++k) {
+      if (k + 8 < n) __builtin_prefetch(shown_[k + 8].transform.get());
+      if (k + 4 < n)
+        if (const eng::Transform* t = shown_[k + 4].transform.get(); t && t->parent()) __builtin_prefetch(t->parent());
+      if (eng::Transform* t = shown_[k].transform.get()) t->lookAt(eye);
+    }
   }
-  for (const auto& r : aiMovements) {
-    AiMovement* a = r.get();
+  const size_t n = aiMovements.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + 8 < n) __builtin_prefetch(aiMovements[k + 8].get());
+    if (k + 4 < n)
+      if (const AiMovement* a = aiMovements[k + 4].get()) __builtin_prefetch(&a->gameObject());
+    if (k + 2 < n)
+      if (const AiMovement* a = aiMovements[k + 2].get()) __builtin_prefetch(&a->transform());
+    AiMovement* a = aiMovements[k].get();
     if (a && a->isActiveAndEnabled() && a->gameStarted && a->canMove) a->RandomWalk();
   }
 }

@@ -50,8 +50,13 @@ class LookAtManager : public eng::Behaviour {
   void removeShown(FacingMarker& m);
 
   std::vector<eng::SphereCollider*> scratch_;
-  // The gathered markers whose objects are active now, in no particular order.
-  std::vector<eng::Ref<FacingMarker>> shown_;
+  // The gathered markers whose objects are active now, in no particular order, each with its
+  // transform (what the frame turns).
+  struct Shown {
+    eng::Ref<FacingMarker> marker;
+    eng::Ref<eng::Transform> transform;
+  };
+  std::vector<Shown> shown_;
 };
 
 }  // namespace game

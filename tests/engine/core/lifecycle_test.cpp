@@ -273,3 +273,36 @@ TEST_F(Lifecycle, DestroysOfTheFrameFinishBeforeARequestedLoadBuildsTheNextScene
     EXPECT_NE(GameObject::find("kept"), nullptr);
   }
 }
+
+namespace {
+// Behaviours with and without per-frame hooks of their own.
+class Quiet : public Behaviour {
+ public:
+  ENG_COMPONENT(Quiet)
+};
+class Ticking : public Behaviour {
+ public:
+  ENG_COMPONENT(Ticking)
+  int ticks = 0;
+  void lateUpdate() override { ++ticks; }
+};
+class TickingHeir : public Ticking {  // its hook comes from its base
+ public:
+  ENG_COMPONENT(TickingHeir)
+};
+}  // namespace
+
+// Only behaviours with a per-frame hook (their own or a base's) are called each frame: a frame of
+// many quiet ones costs nothing for them.
+TEST_F(Lifecycle, OnlyBehavioursWithAFrameHookAreCalledEachFrame) {
+  frames(1);
+  const int before = engine().frameListSize();
+  GameObject* go = GameObject::create("mixed");
+  go->addComponent<Quiet>();
+  auto* ticking = go->addComponent<Ticking>();
+  auto* heir = go->addComponent<TickingHeir>();
+  frames(2);
+  EXPECT_EQ(engine().frameListSize(), before + 2);
+  EXPECT_EQ(ticking->ticks, 2);
+  EXPECT_EQ(heir->ticks, 2);
+}

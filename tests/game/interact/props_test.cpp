@@ -378,6 +378,16 @@ TEST_F(PropsTest, FootprintsStartWithGameplayAndNeverComeLessThanTheGapApart) {
   const int placed = gen->placed();
   run(60);
   EXPECT_EQ(gen->placed(), placed);
+  // Once it has left the ground for good, ground under it again leaves no print, and the last
+  // prints still go after their second.
+  ground->setLayer(8);
+  run(20);
+  ASSERT_GT(gen->placed(), placed);
+  gen->leaveGround();
+  const int left = gen->placed();
+  run(60);
+  EXPECT_EQ(gen->placed(), left);
+  EXPECT_EQ(prints(), 0);
 }
 
 }  // namespace
