@@ -1,5 +1,7 @@
 #include "drivers/sim/autopilot.h"
 
+#include "drivers/sim/autopilot_scan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -101,30 +103,34 @@ bool Autopilot::beginStage() {
     t.side = eng::Vec3::dot(offset, path.rotationAt(t.at) * eng::Vec3::right());
     things_.push_back(t);
   };
-  for (Collectable* c : eng::findObjectsOfType<Collectable>()) {
+  // One walk over the stage for every kind the pilot looks at; they are added kind by kind, each
+  // in hierarchy order, as ever.
+  Found f;
+  f.scan();
+  for (Collectable* c : f.collectables) {
     bool step = c->collectionType == Collectable::CollectionType::onEndPoint;
     ItemKind kind = step ? ItemKind::Step : ItemKind::Insect;
     // Fruit and insects share the collectable; the catalogue a spawn came from names it.
     if (!step && c->gameObject().name().find("/Fruit/") != std::string::npos) kind = ItemKind::Fruit;
     add(c->gameObject(), c, kind, c->levelCount);
   }
-  for (game::Gate* g : eng::findObjectsOfType<game::Gate>())
+  for (game::Gate* g : f.gates)
     add(g->gameObject(), g, g->gateType == game::Gates::upGradeGate ? ItemKind::UpGate : ItemKind::DownGate, 0);
   // Hazards; a lane-wide one stands behind a ramp, whose hop clears it.
   auto laneWide = [](eng::GameObject& go) {
     auto* box = go.getComponent<eng::BoxCollider>();
     return box && box->size.x > kLaneWide;
   };
-  for (auto* h : eng::findObjectsOfType<VANTORIX::InteractSyetem::Hurdle>())
+  for (auto* h : f.hurdles)
     if (!laneWide(h->gameObject())) add(h->gameObject(), h, ItemKind::Hurdle, 0);
-  for (auto* h : eng::findObjectsOfType<VANTORIX::InteractSyetem::SpikeHurdle>())
+  for (auto* h : f.spikes)
     if (!laneWide(h->gameObject())) add(h->gameObject(), h, ItemKind::Spike, 0);
-  for (auto* h : eng::findObjectsOfType<Chitterfall::Hurdle>())
+  for (auto* h : f.deadly)
     if (!laneWide(h->gameObject())) add(h->gameObject(), h, ItemKind::Deadly, 0);
-  for (auto* k : eng::findObjectsOfType<VANTORIX::InteractSyetem::Skull>()) add(k->gameObject(), k, ItemKind::Skull, 0);
-  for (auto* r : eng::findObjectsOfType<VANTORIX::InteractSyetem::JumpTrigger>()) add(r->gameObject(), nullptr, ItemKind::Ramp, 0);
-  for (auto* f : eng::findObjectsOfType<VANTORIX::InteractSyetem::Fight>()) add(f->gameObject(), f, ItemKind::Fight, 0);
-  addProps();
+  for (auto* k : f.skulls) add(k->gameObject(), k, ItemKind::Skull, 0);
+  for (auto* r : f.ramps) add(r->gameObject(), nullptr, ItemKind::Ramp, 0);
+  for (auto* x : f.fights) add(x->gameObject(), x, ItemKind::Fight, 0);
+  addProps(f);
   std::sort(things_.begin(), things_.end(), [](const Thing& a, const Thing& b) { return a.at < b.at; });
   // Planning never outgrows these while the stage runs.
   events_.reserve(things_.size());

@@ -76,7 +76,8 @@ class Autopilot {
   [[nodiscard]] float value(const Thing& t, int evolution) const;
   // The props (autopilot_props.cpp): what a person keeps clear of besides the hurdles, and the
   // stage enemies, whose runs it follows.
-  void addProps();
+  struct Found;
+  void addProps(const Found& found);
   void watchRunners();
 
   // A stage enemy and the run it is on.

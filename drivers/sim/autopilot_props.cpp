@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "drivers/sim/autopilot.h"
+#include "drivers/sim/autopilot_scan.h"
 #include "engine/path/path_mover.h"
 #include "engine/path/waypoint_path.h"
 #include "game/character/character_controller.h"
@@ -33,7 +34,7 @@ void locate(const eng::WaypointPath& path, Autopilot::Thing& t, eng::Vec3 p) {
 
 }  // namespace
 
-void Autopilot::addProps() {
+void Autopilot::addProps(const Found& found) {
   runners_.clear();
   const eng::WaypointPath& path = *path_;
   auto thing = [&](eng::GameObject& go, VANTORIX::InteractSyetem::TriggerEffector* e, ItemKind kind, eng::Vec3 at) {
@@ -54,7 +55,7 @@ void Autopilot::addProps() {
         if (auto* h = tw->getComponent<Hurdle>()) thing(tw->gameObject(), h, ItemKind::Hurdle, tw->transform().position());
   }
   // A turret's bullets fly straight down its muzzle's line for as long as they live.
-  for (game::BulletSpawner* s : eng::findObjectsOfType<game::BulletSpawner>()) {
+  for (game::BulletSpawner* s : found.spawners) {
     eng::Transform* muzzle = s->spawnBulletPos.get();
     auto* h = s->getComponent<Hurdle>();
     if (muzzle == nullptr || h == nullptr) continue;
@@ -63,7 +64,7 @@ void Autopilot::addProps() {
       thing(s->gameObject(), h, ItemKind::Shot, muzzle->position() + muzzle->forward() * d);
   }
   // A stone counts where it will land, not where it waits.
-  for (game::ShootProjectile* p : eng::findObjectsOfType<game::ShootProjectile>()) {
+  for (game::ShootProjectile* p : found.throwers) {
     eng::Transform* landing = p->LAstDestination.get();
     if (landing == nullptr) continue;
     for (Thing& t : things_)
@@ -72,7 +73,7 @@ void Autopilot::addProps() {
         locate(path, t, landing->position());
       }
   }
-  for (game::StageEnemyAttack* a : eng::findObjectsOfType<game::StageEnemyAttack>()) {
+  for (game::StageEnemyAttack* a : found.attackers) {
     eng::GameObject* enemy = a->stageEnemy.get();
     if (enemy == nullptr) continue;
     for (Thing& t : things_)

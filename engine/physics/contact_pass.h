@@ -194,7 +194,7 @@ class ContactWorld {
     const uint32_t id = idOf_[slot];
     return {id, ids_[id].gen};
   }
-  void mark(uint32_t i, uint8_t bits) {
+  [[gnu::always_inline]] void mark(uint32_t i, uint8_t bits) {
     if (!(hot_[i].marks & kQueued)) sinceSync_.push_back(i);
     hot_[i].marks |= bits | kQueued;
     uint64_t& word = marked_[i >> 6];

@@ -8,8 +8,7 @@
 // cache). Both sides must report the same events before anything is timed. The walk's moves are
 // drawn in blocks outside the timed steps (drawing them cost about a fifth of a 1k step), so the
 // times are of applying the moves and finding the contacts. Also reported: heap allocations per
-// step once running; the contact pass fails the run if it allocates on the retracing scene, or
-// more than its stores' rare doublings on the walk.
+// step once running; the contact pass fails the run if it allocates at all, on either scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -298,9 +297,6 @@ std::string disagreement(int n, bool walk) {
   return verdict;
 }
 
-// On the walk the spheres keep spreading into new cells: the cell pool, the table and the
-// neighbour arena still double now and then (a handful of times in thousands of steps).
-constexpr uint64_t kWalkAllocs = 8;
 
 // range(0): spheres; range(1): 1 for the random walk, 0 for the retracing cycle.
 template <class Side>
@@ -329,7 +325,8 @@ void runSteps(benchmark::State& state) {
   const uint64_t allocs = bench::allocationCount() - allocsBefore;
   const double steps = static_cast<double>(state.iterations());
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocs) / steps);
-  if (std::is_same_v<Side, OurSide> && allocs > (walk ? kWalkAllocs : 0))
+  // On the walk too: the spheres keep spreading into new cells, and the grid has room for them.
+  if (std::is_same_v<Side, OurSide> && allocs > 0)
     state.SkipWithError("the contact pass allocates in its steady steps");
   state.counters["events/step"] = benchmark::Counter(static_cast<double>(events) / steps);
   state.counters["touching/sphere"] = benchmark::Counter(2.0 * side.touchingPairs() / n);

@@ -322,5 +322,77 @@ TEST(ContactPass, BroadPhaseMatchesAllPairsOverManyRandomSteps) {
   }
 }
 
+// Queries between moves see every move made so far, also when a query came after some of them.
+TEST(ContactPass, QueriesBetweenMovesSeeEveryMoveSoFar) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> u(-6, 6), step(-0.4f, 0.4f);
+  ContactWorld w;
+  std::vector<ShapeId> ids;
+  std::vector<Vec3> at;
+  for (int i = 0; i < 60; ++i) {
+    at.push_back({u(rng), 0, u(rng)});
+    ids.push_back(w.add(ball(at.back(), 0.5f, true)));
+  }
+  w.step();
+  std::vector<ShapeId> found;
+  for (int round = 0; round < 40; ++round) {
+    for (size_t k = 0; k < ids.size(); k += 3) {
+      at[k] += Vec3{step(rng), 0, step(rng)};
+      if (round % 7 == 0) at[k] += Vec3{3, 0, -3};  // now and then well out of its cells
+      w.setPlacement(ids[k], Placement::sphere(at[k], 0.5f));
+      const Vec3 probe{u(rng), 0, u(rng)};
+      w.overlapSphere(probe, 1.5f, kAllLayers, false, found);
+      std::vector<uint32_t> got, want;
+      for (ShapeId id : found) got.push_back(id.index);
+      for (size_t j = 0; j < ids.size(); ++j)
+        if ((at[j] - probe).sqrMagnitude() <= 2.0f * 2.0f) want.push_back(ids[j].index);
+      std::sort(want.begin(), want.end());
+      ASSERT_EQ(got, want) << "round " << round << " after moving " << k;
+    }
+    if (round % 2) w.step();
+  }
+}
+
+// A box wider than two of the coarsest cells sits on no cell: it still meets balls anywhere, is
+// found by queries and rays, and leaves without an exit.
+TEST(ContactPass, ShapeWiderThanTheCoarsestCellsStillMeetsAndIsFound) {
+  ContactWorld w;
+  ShapeDesc floor;
+  floor.placement = Placement::box({0, -1, 0}, {5e6f, 1, 5e6f});
+  const ShapeId big = w.add(floor);
+  const ShapeId near = w.add(ball({0, 0.5f, 0}, 1, true));
+  const ShapeId far = w.add(ball({3e6f, 0.5f, -3e6f}, 1, true));
+  const ShapeId above = w.add(ball({10, 20, 10}, 1, true));
+  w.step();
+  auto touching = [&](ShapeId a) {
+    for (const auto& e : w.events())
+      if (e.phase != P::Exit && (e.a == a || e.b == a)) return true;
+    return false;
+  };
+  EXPECT_TRUE(touching(near));
+  EXPECT_TRUE(touching(far));
+  EXPECT_FALSE(touching(above));
+  std::vector<ShapeId> found;
+  EXPECT_EQ(w.overlapSphere({1e6f, 0, 1e6f}, 0.5f, kAllLayers, false, found), 1u);
+  EXPECT_EQ(found.front(), big);
+  RayHit hit;
+  ASSERT_TRUE(w.raycast({-2e6f, 5, 7}, {0, -1, 0}, 100, kAllLayers, false, hit));
+  EXPECT_EQ(hit.shape, big);
+  EXPECT_NEAR(hit.distance, 5, 1e-3f);
+  // Lifted clear of it, the ball far out leaves; shrunk onto the cells, the box is still met.
+  w.setPlacement(far, Placement::sphere({3e6f, 50, -3e6f}, 1));
+  w.setPlacement(big, Placement::box({0, -1, 0}, {4, 1, 4}));
+  w.step();
+  EXPECT_TRUE(touching(near));
+  EXPECT_FALSE(touching(far));
+  w.setPlacement(big, Placement::box({0, -1, 0}, {5e6f, 1, 5e6f}));
+  w.step();
+  EXPECT_TRUE(touching(near));
+  w.remove(big);
+  w.step();
+  for (const auto& e : w.events()) EXPECT_NE(e.phase, P::Exit);
+  EXPECT_FALSE(touching(near));
+}
+
 }  // namespace
 }  // namespace eng::physics
