@@ -826,6 +826,25 @@ size_t ContactWorld::overlapShape(ShapeKind kind, const Geom& g, uint32_t layerM
   return out.size();
 }
 
+size_t ContactWorld::solidsNear(const Aabb& room, uint32_t layerMask, std::vector<ShapeId>& out) {
+  out.clear();
+  syncGrid();
+  grid_.query(room, false, [&](uint32_t i) {
+    if (queryable(i, layerMask, true) && !(hot_[i].flags & kBody)) out.push_back(idAt(i));
+  });
+  std::sort(out.begin(), out.end(), [](ShapeId x, ShapeId y) { return x.index < y.index; });
+  return out.size();
+}
+
+// The grid reports a shape when its fat bounds meet the query's bounds: the same test here.
+bool ContactWorld::meets(ShapeId id, ShapeKind kind, const Geom& g, const Aabb& box) const {
+  if (!valid(id)) return false;
+  const uint32_t i = slotOf(id);
+  if ((hot_[i].flags & (kInGrid | kFlat | kTrig | kBody)) != kInGrid || !fat_[i].overlaps(box)) return false;
+  freshen(i);
+  return overlap(hot_[i].kind, geom_[i], kind, g);
+}
+
 size_t ContactWorld::overlapSphere(Vec3 centre, float radius, uint32_t layerMask, bool ignoreTriggers,
                                    std::vector<ShapeId>& out) {
   return overlapShape(ShapeKind::Sphere, makeGeom(Placement::sphere(centre, radius)), layerMask, ignoreTriggers,

@@ -125,6 +125,14 @@ class ContactWorld {
   // The same for any solid shape in world form.
   size_t overlapShape(ShapeKind kind, const Geom& g, uint32_t layerMask, bool ignoreTriggers,
                       std::vector<ShapeId>& out);
+  // For a solid volume tested again and again as it moves a little (a body pushed out of what it
+  // sank into): the solid shapes without a body whose fat bounds meet `room`, by ascending index,
+  // found once. For a volume inside `room`, overlapShape with triggers ignored would report of
+  // these exactly those meets() accepts, and no other shape without a body.
+  size_t solidsNear(const Aabb& room, uint32_t layerMask, std::vector<ShapeId>& out);
+  [[nodiscard]] bool meets(ShapeId id, ShapeKind kind, const Geom& g, const Aabb& box) const;
+  // What every query does first: the grid catches up with the placements set since the last one.
+  void catchUp() { syncGrid(); }
 
   // Pairs of live shapes that touch right now by the contact rules, found by testing every pair
   // (for tests and checks; O(n^2)).
