@@ -60,9 +60,11 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     geom_.emplace_back();
     fat_.emplace_back();
     idOf_.push_back(kNoId);
+    genOf_.push_back(0);
     // Room for a typical crowd from the start: a shape's first neighbours then arrive without
     // allocating mid-frame (the list keeps its storage when the slot is reused).
-    spans_.push_back({takeSpan(0), 0, 0});
+    const uint32_t off = takeSpan(0);
+    hot_[i].off = off;
     if (marked_.size() * 64 < hot_.size()) {
       marked_.push_back(0);
       if (markedWords_.capacity() < marked_.capacity()) markedWords_.reserve(marked_.capacity());
@@ -92,6 +94,7 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
   }
   ids_[id].slot = i;
   idOf_[i] = id;
+  genOf_[i] = ids_[id].gen;
   cold_[id] = {static_cast<uint8_t>(desc.layer & 31), desc.userId};
   Hot& h = hot_[i];
   // A new shape counts as out of place until it is binned where its order key says.
@@ -129,24 +132,6 @@ ShapeInfo ContactWorld::info(ShapeId id) const {
   const Hot& h = hot_[slotOf(id)];
   return {h.kind, cold_[id.index].layer, (h.flags & kTrig) != 0, (h.flags & kEnabled) != 0,
           (h.flags & kBody) != 0, cold_[id.index].userId};
-}
-
-void ContactWorld::setPlacement(ShapeId id, const Placement& p) {
-  if (!valid(id)) return;
-  const uint32_t i = slotOf(id);
-  Hot& h = hot_[i];
-  const bool kindChanged = h.kind != p.kind;
-  if (p.kind == ShapeKind::Sphere && !kindChanged) {
-    // The common move, kept short.
-    h.c = p.centre;
-    h.r = std::fabs(p.radius);
-    h.marks |= kGeomStale;
-  } else {
-    place(i, p);
-  }
-  // Whether it left its fat bounds is looked at in the step (or before a query), slot by slot.
-  h.marks &= static_cast<uint8_t>(~kFatChecked);
-  mark(i, kindChanged && (h.flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
 }
 
 // Re-bin a moved shape when it has left its fat bounds, or when they have become far too loose.
@@ -290,7 +275,7 @@ void ContactWorld::freeSpan(int cls, uint32_t off) {
 }
 
 void ContactWorld::moveSpan(uint32_t a, int cls, uint32_t off) {
-  EdgeSpan& s = spans_[a];
+  Hot& s = hot_[a];
   std::copy_n(arena_.data() + s.off, s.size, arena_.data() + off);
   freeSpan(s.cls, s.off);
   s.off = off;
@@ -298,14 +283,14 @@ void ContactWorld::moveSpan(uint32_t a, int cls, uint32_t off) {
 }
 
 void ContactWorld::growEdges(uint32_t a) {
-  if (spans_[a].size < capOf(a)) return;
-  const int cls = spans_[a].cls + 1;
+  if (hot_[a].size < capOf(a)) return;
+  const int cls = hot_[a].cls + 1;
   assert(cls < kEdgeClasses && "a neighbour list outgrew the largest span");
   moveSpan(a, cls, takeSpan(cls));
 }
 
 void ContactWorld::shrinkEdges(uint32_t a) {
-  const EdgeSpan& s = spans_[a];
+  const Hot& s = hot_[a];
   if (s.cls == 0 || size_t{s.size} * 4 > capOf(a)) return;
   // Only into a span already free: shrinking never grows the arena.
   const int cls = s.cls - 1;
@@ -316,8 +301,8 @@ void ContactWorld::shrinkEdges(uint32_t a) {
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
   growEdges(a);
   growEdges(b);
-  EdgeSpan& sa = spans_[a];
-  EdgeSpan& sb = spans_[b];
+  Hot& sa = hot_[a];
+  Hot& sb = hot_[b];
   arena_[sa.off + sa.size] = {b, sb.size, state};
   arena_[sb.off + sb.size] = {a, sa.size, state};
   ++sa.size;
@@ -330,7 +315,7 @@ void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
 
 void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
   auto unlink = [&](uint32_t x, uint32_t pos) {
-    EdgeSpan& sx = spans_[x];
+    Hot& sx = hot_[x];
     Edge* ex = arena_.data() + sx.off;
     if (pos + 1 < sx.size) {
       const Edge last = ex[sx.size - 1];
@@ -347,26 +332,26 @@ void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
 }
 
 void ContactWorld::dropEdges(uint32_t i) {
-  while (spans_[i].size > 0) {
-    const Edge& last = edgesOf(i)[spans_[i].size - 1];
+  while (hot_[i].size > 0) {
+    const Edge& last = edgesOf(i)[hot_[i].size - 1];
     if (last.state & kTouching) ended_.push_back(pairKey(idOf_[i], idOf_[last.other]));
-    removeEdge(i, spans_[i].size - 1);
+    removeEdge(i, hot_[i].size - 1);
   }
 }
 
 bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
   // A short list of a (the shape at hand, its list in the cache) is read without looking at b's.
-  if (spans_[a].size <= 32) {
+  if (hot_[a].size <= 32) {
     const Edge* list = edgesOf(a);
-    for (uint32_t k = 0, n = spans_[a].size; k < n; ++k)
+    for (uint32_t k = 0, n = hot_[a].size; k < n; ++k)
       if (list[k].other == b) return true;
     return false;
   }
-  const bool aShorter = spans_[a].size <= spans_[b].size;
+  const bool aShorter = hot_[a].size <= hot_[b].size;
   const uint32_t from = aShorter ? a : b;
   const uint32_t want = aShorter ? b : a;
   const Edge* list = edgesOf(from);
-  for (uint32_t k = 0, n = spans_[from].size; k < n; ++k)
+  for (uint32_t k = 0, n = hot_[from].size; k < n; ++k)
     if (list[k].other == want) return true;
   return false;
 }
@@ -374,9 +359,12 @@ bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
 void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) {
   const bool was = from & kTouching, now = to & kTouching;
   if (was == now && (!now || ((from ^ to) & kTriggerPair) == 0)) return;
-  uint32_t ia = idOf_[a], ib = idOf_[b];
-  if (ia > ib) std::swap(ia, ib);
-  changes_.push_back({pairKey(ia, ib), ids_[ia].gen, ids_[ib].gen, from, to});
+  uint32_t ia = idOf_[a], ib = idOf_[b], ga = genOf_[a], gb = genOf_[b];
+  if (ia > ib) {
+    std::swap(ia, ib);
+    std::swap(ga, gb);
+  }
+  changes_.push_back({pairKey(ia, ib), ga, gb, from, to});
 }
 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
@@ -393,7 +381,7 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
   }
   const Edge* ei = edgesOf(i);
   const Hot* hot = hot_.data();
-  const uint32_t n = spans_[i].size;
+  const uint32_t n = hot_[i].size;
   // Nonzero for a neighbour that sends the shape to the full pass: not a ball, or no body on
   // either side.
   const uint8_t needBody = (hi.flags & kBody) ? 0 : kBody;
@@ -487,7 +475,7 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 void ContactWorld::retestFull(uint32_t i) {
   const Hot hi = hot_[i];
   Edge* ei = edgesOf(i);
-  size_t n = spans_[i].size;
+  size_t n = hot_[i].size;
   for (size_t p = 0; p < n; ++p) {
     const Edge e = ei[p];
     const Hot& ho = hot_[e.other];
@@ -497,7 +485,7 @@ void ContactWorld::retestFull(uint32_t i) {
       noteChange(i, e.other, e.state, 0);
       removeEdge(i, static_cast<uint32_t>(p));
       ei = edgesOf(i);
-      n = spans_[i].size;
+      n = hot_[i].size;
       --p;
       continue;
     }
@@ -518,7 +506,7 @@ void ContactWorld::retestFull(uint32_t i) {
 // hold the shapes), then adds the new neighbours.
 void ContactWorld::findNeighbours(uint32_t i) {
   const Aabb& fi = fat_[i];
-  for (uint32_t p = spans_[i].size; p-- > 0;) {
+  for (uint32_t p = hot_[i].size; p-- > 0;) {
     const Edge& e = edgesOf(i)[p];
     if (!(e.state & kTouching) && !fi.overlaps(fat_[e.other])) removeEdge(i, p);
   }
@@ -655,7 +643,7 @@ void ContactWorld::step() {
     if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
     if (h.marks & kNeedsGrid) rebin(i);
     if (h.marks & kRebinned) rebinned_.push_back(i);
-    if ((h.marks & kDirty) && spans_[i].size > 0) dirty_.push_back(i);
+    if ((h.marks & kDirty) && hot_[i].size > 0) dirty_.push_back(i);
     h.marks = 0;
   });
   const size_t nd = dirty_.size();
@@ -675,7 +663,7 @@ void ContactWorld::step() {
       if (k + kHotAhead < nd) {
         const uint32_t j = dirty_[k + kHotAhead];
         const Edge* next = edgesOf(j);
-        for (uint32_t p = 0, m = spans_[j].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
+        for (uint32_t p = 0, m = hot_[j].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
       }
       retest(dirty_[k]);
     }
@@ -715,11 +703,11 @@ void ContactWorld::reorder() {
   permuteInto(geom_, geomScratch_, orderScratch_);
   permuteInto(fat_, fatScratch_, orderScratch_);
   permuteInto(idOf_, idScratch_, orderScratch_);
-  permuteInto(spans_, spanScratch_, orderScratch_);
+  permuteInto(genOf_, genScratch_, orderScratch_);
   // The neighbour lists, laid out again in slot order with their room kept (the free spans go).
   if (arenaScratch_.capacity() < arena_.capacity()) arenaScratch_.reserve(arena_.capacity());
   arenaScratch_.clear();
-  for (EdgeSpan& sp : spans_) {
+  for (Hot& sp : hot_) {
     const uint32_t off = static_cast<uint32_t>(arenaScratch_.size());
     arenaScratch_.resize(off + (kEdgeReserve << sp.cls));
     for (uint32_t k = 0; k < sp.size; ++k) {
