@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "content/content_loader.h"
@@ -135,6 +136,8 @@ bool Autopilot::beginStage() {
   // Planning never outgrows these while the stage runs.
   events_.reserve(things_.size());
   eventThings_.reserve(things_.size());
+  planInput_.reserve(5 * things_.size() + 5);
+  plannedFrom_.reserve(5 * things_.size() + 5);
   return true;
 }
 
@@ -178,12 +181,24 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
     hi = character_->behaviours[0]->clampValueMax;
   }
   const int n = std::max(2, static_cast<int>(std::lround((hi - lo) / kCandidateStep)) + 1);
-  auto place = [&](int i) { return lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n - 1); };
+  // The places across the lane, worked out once for the lane they were made for.
+  if (places_.size() != static_cast<size_t>(n) || placesLo_ != lo || placesHi_ != hi) {
+    places_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      places_[static_cast<size_t>(i)] = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n - 1);
+    placesLo_ = lo;
+    placesHi_ = hi;
+  }
+  const float* place = places_.data();
   // Sideways room per unit of path, with some slack for the steering's own lag.
   const float perUnit = swerveSpeed_ * kMaxInput * 0.7f / std::max(speed, 0.1f);
 
   events_.clear();
   eventThings_.clear();
+  // Everything the plan below is made of: when it is what the last plan was made of, so is the
+  // plan (next_), and only the pick at the end is made again.
+  planInput_.clear();
+  planInput_.insert(planInput_.end(), {lo, hi, static_cast<float>(n), perUnit, static_cast<float>(evolution)});
   // Things are sorted along the path: start a little before the first one not yet left behind
   // (the test below decides, as ever).
   const auto from = std::lower_bound(things_.begin(), things_.end(), distance - 1.3f,
@@ -201,8 +216,13 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
     if (events_.empty() || t.at - events_.back().at > 0.3f) events_.push_back(Event{t.at, eventThings_.size(), 0});
     eventThings_.push_back(&t);
     ++events_.back().count;
+    planInput_.insert(planInput_.end(), {t.at, t.side, static_cast<float>(t.kind), static_cast<float>(t.judged),
+                                         t.standing ? 1.0f : 0.0f});
   }
   if (events_.empty()) return target_;
+  // Compared bit for bit: a plan is reused only for the very same input.
+  const bool samePlan = planInput_.size() == plannedFrom_.size() &&
+                        std::memcmp(planInput_.data(), plannedFrom_.data(), planInput_.size() * sizeof(float)) == 0;
 
   // What each event adds at each place across the lane, summed thing by thing in event order;
   // each thing only visits the places near it (the same test decides at the edges).
@@ -228,54 +248,73 @@ float Autopilot::chooseTarget(float distance, float x, float speed, int evolutio
       const int from = first > 0.0f ? static_cast<int>(first) : 0;
       const int to = last < static_cast<float>(n - 1) ? static_cast<int>(last) : n - 1;
       for (int i = from; i <= to; ++i)
-        if (std::fabs(place(i) - t->side) < half) gain_[static_cast<size_t>(i)] += v;
+        if (std::fabs(place[i] - t->side) < half) gain_[static_cast<size_t>(i)] += v;
     }
   };
 
-  best_.assign(static_cast<size_t>(n), 0.0f);
-  next_.assign(static_cast<size_t>(n), 0.0f);
-  gain_.resize(static_cast<size_t>(n));
-  for (size_t k = events_.size(); k-- > 0;) {
-    const Event& e = events_[k];
-    const bool last = k + 1 == events_.size();
-    int radius = !last ? static_cast<int>((events_[k + 1].at - e.at) * perUnit / ((hi - lo) / static_cast<float>(n - 1)))
-                       : 0;
-    radius = std::max(radius, 0);
-    gains(e);
-    if (last) {
-      for (int i = 0; i < n; ++i) best_[static_cast<size_t>(i)] = gain_[static_cast<size_t>(i)] + 0.0f;
-    } else {
-      // The best later total reachable from each place: the maximum of next_ over [i - radius,
-      // i + radius]. With the row padded by r on both sides, that window starts at i and is
-      // w = 2r + 1 long, so it ends in the block of w after the one it starts in: the maximum is
-      // that of the start's block suffix and the end's block prefix (van Herk, Gil and Werman),
-      // three passes without a branch on the values.
-      const int r = std::min(radius, n - 1), w = 2 * r + 1, m = n + 2 * r;
-      if (pre_.size() < static_cast<size_t>(m)) {
-        pre_.resize(static_cast<size_t>(3 * n));
-        suf_.resize(static_cast<size_t>(3 * n));
+  if (!samePlan) {
+    plannedFrom_.swap(planInput_);
+    best_.assign(static_cast<size_t>(n), 0.0f);
+    next_.assign(static_cast<size_t>(n), 0.0f);
+    gain_.resize(static_cast<size_t>(n));
+    for (size_t k = events_.size(); k-- > 0;) {
+      const Event& e = events_[k];
+      const bool last = k + 1 == events_.size();
+      int radius = !last ? static_cast<int>((events_[k + 1].at - e.at) * perUnit / ((hi - lo) / static_cast<float>(n - 1)))
+                         : 0;
+      radius = std::max(radius, 0);
+      gains(e);
+      if (last) {
+        for (int i = 0; i < n; ++i) best_[static_cast<size_t>(i)] = gain_[static_cast<size_t>(i)] + 0.0f;
+      } else {
+        // The best later total reachable from each place: the maximum of next_ over [i - radius,
+        // i + radius] (a maximum is exact, so any way of finding it gives the same totals).
+        const int r = std::min(radius, n - 1);
+        const float* later = next_.data();
+        float* out = best_.data();
+        const float* gain = gain_.data();
+        if (r == 0) {
+          for (int i = 0; i < n; ++i) out[i] = gain[i] + later[i];
+        } else if (r == n - 1) {
+          // Every window holds the whole row.
+          float top = later[0];
+          for (int i = 1; i < n; ++i) top = std::max(top, later[i]);
+          for (int i = 0; i < n; ++i) out[i] = gain[i] + top;
+        } else {
+          // With the row padded by r on both sides, the window of i starts at i and is w = 2r + 1
+          // long, so it ends in the block of w after the one it starts in: its maximum is that of
+          // the start's block suffix and the end's block prefix (van Herk, Gil and Werman).
+          const int w = 2 * r + 1, m = n + 2 * r;
+          if (pad_.size() < static_cast<size_t>(m)) {
+            pad_.resize(static_cast<size_t>(3 * n));
+            pre_.resize(static_cast<size_t>(3 * n));
+            suf_.resize(static_cast<size_t>(3 * n));
+          }
+          constexpr float kNone = -std::numeric_limits<float>::infinity();
+          float* pad = pad_.data();
+          float* pre = pre_.data();
+          float* suf = suf_.data();
+          std::fill(pad, pad + r, kNone);
+          std::copy(later, later + n, pad + r);
+          std::fill(pad + r + n, pad + m, kNone);
+          for (int b = 0; b < m; b += w) {
+            const int end = std::min(b + w, m);
+            float run = kNone;
+            for (int j = b; j < end; ++j) pre[j] = run = std::max(run, pad[j]);
+            run = kNone;
+            for (int j = end; j-- > b;) suf[j] = run = std::max(run, pad[j]);
+          }
+          for (int i = 0; i < n; ++i) out[i] = gain[i] + std::max(suf[i], pre[i + 2 * r]);
+        }
       }
-      constexpr float kNone = -std::numeric_limits<float>::infinity();
-      auto padded = [&](int j) { return j >= r && j < r + n ? next_[static_cast<size_t>(j - r)] : kNone; };
-      for (int b = 0; b < m; b += w) {
-        const int end = std::min(b + w, m);
-        float run = kNone;
-        for (int j = b; j < end; ++j) pre_[static_cast<size_t>(j)] = run = std::max(run, padded(j));
-        run = kNone;
-        for (int j = end; j-- > b;) suf_[static_cast<size_t>(j)] = run = std::max(run, padded(j));
-      }
-      for (int i = 0; i < n; ++i) {
-        const float later = std::max(suf_[static_cast<size_t>(i)], pre_[static_cast<size_t>(i + 2 * r)]);
-        best_[static_cast<size_t>(i)] = gain_[static_cast<size_t>(i)] + later;
-      }
+      std::swap(best_, next_);
     }
-    std::swap(best_, next_);
   }
   // next_ now holds the totals from the first event on; pick the best place reachable in time.
   const float room = std::max(0.0f, events_.front().at - distance) * perUnit;
   float bestPlace = target_, bestScore = -1e9f;
   for (int i = 0; i < n; ++i) {
-    float p = place(i);
+    const float p = place[i];
     if (std::fabs(p - x) > room + kCandidateStep) continue;
     float score = next_[static_cast<size_t>(i)] - 0.01f * std::fabs(p - target_);
     if (score > bestScore) {

@@ -88,6 +88,9 @@ class Autopilot {
     eng::Vec3 from{}, to{};
     float startedAt = -1;  // game time the run under way began (-1: standing)
     float noticeAt = 0;    // where along the path it notices the insect
+    // Where its things were last put, and whether it stood then.
+    eng::Vec3 placedAt{};
+    bool placed = false, placedStanding = false;
   };
 
   // Things at about the same distance along the path: [first, first + count) of eventThings_.
@@ -112,7 +115,11 @@ class Autopilot {
   // Planning scratch, kept between frames so planning allocates nothing once warmed up.
   mutable std::vector<Event> events_;
   mutable std::vector<const Thing*> eventThings_;
-  mutable std::vector<float> best_, next_, gain_, pre_, suf_;
+  mutable std::vector<float> best_, next_, gain_, pad_, pre_, suf_;
+  mutable std::vector<float> places_;  // across the lane, for the lane below
+  mutable float placesLo_ = 0, placesHi_ = 0;
+  // What the last plan was made of, and this look's.
+  mutable std::vector<float> plannedFrom_, planInput_;
   eng::Ref<VANTORIX::CharacterController3::CharacterController> character_;
   eng::Ref<eng::PathMover> mover_;
   eng::Ref<eng::WaypointPath> path_;

@@ -2,6 +2,7 @@
 // line a turret fires down, the spot a thrown stone lands on, and the stage enemies, whose runs
 // it follows to where they will cross its path.
 #include <algorithm>
+#include <cstring>
 
 #include "drivers/sim/autopilot.h"
 #include "drivers/sim/autopilot_scan.h"
@@ -122,6 +123,12 @@ void Autopilot::watchRunners() {
         if (path.closestDistance(where) <= me + speed * ahead) break;
       }
     }
+    // Where it was last seen is where its things already are (a standing one, or one at the end
+    // of its run, stays put for many looks).
+    if (r.placed && r.placedStanding == standing && std::memcmp(&r.placedAt, &where, sizeof where) == 0) continue;
+    r.placed = true;
+    r.placedStanding = standing;
+    r.placedAt = where;
     for (Thing& t : things_)
       if (t.kind == ItemKind::Enemy && t.object.get() == enemy) {
         locate(path, t, where);
