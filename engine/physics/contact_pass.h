@@ -125,6 +125,14 @@ class ContactWorld {
   // The same for any solid shape in world form.
   size_t overlapShape(ShapeKind kind, const Geom& g, uint32_t layerMask, bool ignoreTriggers,
                       std::vector<ShapeId>& out);
+  // For a solid volume tested again and again as it moves a little (a body pushed out of what it
+  // sank into): the solid shapes without a body whose fat bounds meet `room`, by ascending index,
+  // found once. For a volume inside `room`, overlapShape with triggers ignored would report of
+  // these exactly those meets() accepts, and no other shape without a body.
+  size_t solidsNear(const Aabb& room, uint32_t layerMask, std::vector<ShapeId>& out);
+  [[nodiscard]] bool meets(ShapeId id, ShapeKind kind, const Geom& g, const Aabb& box) const;
+  // What every query does first: the grid catches up with the placements set since the last one.
+  void catchUp() { syncGrid(); }
 
   // Pairs of live shapes that touch right now by the contact rules, found by testing every pair
   // (for tests and checks; O(n^2)).
@@ -266,7 +274,7 @@ class ContactWorld {
   void dropEdges(uint32_t i);                // every edge of i; touching ones end silently
   [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
   void noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to);
-  void retest(uint32_t i);
+  [[gnu::always_inline]] inline void retest(uint32_t i);
   void retestFull(uint32_t i);
   void findNeighbours(uint32_t i);
   void mergeEvents();

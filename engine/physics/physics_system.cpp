@@ -10,6 +10,8 @@ namespace eng::physics {
 
 namespace {
 constexpr float kRestingDepth = 1e-3f;
+// How far a body's collider may move before the shapes around it are looked up again.
+constexpr float kNearRoom = 1.0f;
 
 void prefetchObject(const void* p, size_t size) {
   const auto* bytes = static_cast<const char*>(p);
@@ -38,6 +40,9 @@ void PhysicsSystem::reset() {
   bodiedStale_ = true;
   syncStamp_ = ~0ull;
   gravity = {0, -9.81f, 0};
+  near_.clear();
+  freeNear_.clear();
+  solidsChanged();
 }
 
 // ---------------------------------------------------------------- registry
@@ -67,6 +72,7 @@ void PhysicsSystem::addCollider(ColliderBase& c) {
   slotOfShape_[e.shape.index] = c.slot_;
   colliders_.push_back(e);
   if (body) bodiedStale_ = true;
+  if (solidWithoutBody(e)) solidsChanged();
   // Watched from now on; queued once so fields set right after enabling are read at the next sync.
   t.addWatcher();
   t.notifyWatchers();
@@ -103,6 +109,8 @@ void PhysicsSystem::relinkEntry(size_t from, size_t to) {
 }
 
 void PhysicsSystem::eraseEntry(size_t at) {
+  if (solidWithoutBody(colliders_[at])) solidsChanged();
+  releaseNear(colliders_[at]);
   unlinkEntry(at);
   if (const uint32_t i = colliders_[at].shape.index; i < slotOfShape_.size()) slotOfShape_[i] = -1;
   const size_t last = colliders_.size() - 1;
@@ -182,6 +190,7 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   if (!(p == e.last)) {
     world_.setPlacement(e.shape, p);
     e.last = p;
+    if (solidWithoutBody(e)) solidsChanged();
   }
   // The world is told only what changed.
   if (const uint64_t layers = GameObject::layerRevision(); layers != e.layerRev) {
@@ -189,11 +198,13 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
     if (const auto layer = static_cast<uint8_t>(c->gameObject().layer() & 31); layer != e.layer) {
       world_.setLayer(e.shape, layer);
       e.layer = layer;
+      solidsChanged();
     }
   }
   if (c->isTrigger != e.trigger) {
     world_.setTrigger(e.shape, c->isTrigger);
     e.trigger = c->isTrigger;
+    solidsChanged();
   }
   // The nearest body is looked up again only after a change of parents or of the bodies; without
   // either, a body found before is still registered (its removal changes the bodies).
@@ -209,6 +220,7 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   if ((body != nullptr) != e.hasBody) {
     world_.setHasBody(e.shape, body != nullptr);
     e.hasBody = body != nullptr;
+    solidsChanged();
   }
   return true;
 }
@@ -305,6 +317,34 @@ void PhysicsSystem::rebuildBodied() {
   bodiedStale_ = false;
 }
 
+const std::vector<ShapeId>& PhysicsSystem::solidsNear(ColliderEntry& e, const Aabb& box) {
+  if (e.near < 0) {
+    if (!freeNear_.empty()) {
+      e.near = freeNear_.back();
+      freeNear_.pop_back();
+    } else {
+      e.near = static_cast<int32_t>(near_.size());
+      near_.emplace_back();
+    }
+  }
+  NearSolids& n = near_[static_cast<size_t>(e.near)];
+  if (n.rev == solidRev_ && n.room.contains(box)) {
+    world_.catchUp();
+    return n.ids;
+  }
+  n.rev = solidRev_;
+  n.room = box.grown(kNearRoom);
+  world_.solidsNear(n.room, kAllLayers, n.ids);
+  return n.ids;
+}
+
+void PhysicsSystem::releaseNear(ColliderEntry& e) {
+  if (e.near < 0) return;
+  near_[static_cast<size_t>(e.near)].rev = 0;
+  freeNear_.push_back(e.near);
+  e.near = -1;
+}
+
 void PhysicsSystem::resolveDynamicBodies() {
   if (bodiedStale_) rebuildBodied();
   bodyColliders_.clear();
@@ -326,15 +366,16 @@ void PhysicsSystem::resolveDynamicBodies() {
     for (int pass = 0; pass < 4 && b; ++pass) {
       bool pushed = false;
       for (size_t k = g; k < end; ++k) {
-        const ShapeId s = colliders_[bodyColliders_[k].second].shape;
+        ColliderEntry& e = colliders_[bodyColliders_[k].second];
+        const ShapeId s = e.shape;
         const ShapeKind kind = world_.info(s).kind;
         const Geom geom = world_.geom(s);
-        world_.overlapShape(kind, geom, kAllLayers, true, scratchIds_);
+        // The solid shapes without a body that a query of the collider's volume would find.
+        const Aabb box = bounds(kind, geom);
         Vec3 push;
-        for (ShapeId o : scratchIds_) {
-          if (o == s) continue;
+        for (ShapeId o : solidsNear(e, box)) {
+          if (!world_.meets(o, kind, geom, box)) continue;
           const ShapeInfo oi = world_.info(o);
-          if (oi.hasBody) continue;
           Vec3 n;
           float depth;
           // A body is left sunk in by a hair, so a resting contact reads as touching every step.

@@ -63,6 +63,14 @@ class PhysicsSystem final : public System {
     // The hierarchy revision and body index `body` was found under (both unchanged: still right).
     uint64_t bodyHierarchy = 0, bodyIndexRev = 0;
     bool solidOfDynamic = false;
+    int32_t near = -1;  // its entry in near_ once it has been pushed out as a body's collider
+  };
+  // The solid shapes without a body around a dynamic body's collider, found with room to move,
+  // so the steps it stays inside `room` (and such shapes stay as they were) ask the grid nothing.
+  struct NearSolids {
+    uint64_t rev = 0;  // solidRev_ when found; 0 for none
+    Aabb room;
+    std::vector<ShapeId> ids;
   };
 
   // The colliders whose transforms changed (all of them after a change of bodies or when asked).
@@ -78,6 +86,11 @@ class PhysicsSystem final : public System {
   void rebuildBodied();
   void integrateBodies(float dt);
   void resolveDynamicBodies();
+  const std::vector<ShapeId>& solidsNear(ColliderEntry& e, const Aabb& box);
+  void releaseNear(ColliderEntry& e);
+  // Any solid shape without a body added, removed, moved or changed.
+  void solidsChanged() { ++solidRev_; }
+  static bool solidWithoutBody(const ColliderEntry& e) { return !e.hasBody && !e.trigger; }
   void deliver();
   void rebuildBodyIndex();
   void callHooks(GameObject& go, ContactPhase phase, bool flat, bool trigger, ColliderBase& other,
@@ -96,9 +109,11 @@ class PhysicsSystem final : public System {
   std::vector<Ref<ColliderBase>> bodied_;
   bool bodiedStale_ = true;
   uint64_t syncStamp_ = ~0ull;
-  std::vector<ShapeId> scratchIds_;
   std::vector<std::pair<uint32_t, uint32_t>> bodyColliders_;  // (body slot, collider slot)
   std::vector<Ref<Component>> receivers_;
+  std::vector<NearSolids> near_;
+  std::vector<int32_t> freeNear_;
+  uint64_t solidRev_ = 1;
 };
 
 }  // namespace eng::physics

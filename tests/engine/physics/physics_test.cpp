@@ -392,6 +392,54 @@ TEST_F(PhysicsScene, ADynamicBodyFallsOntoSolidGroundAndRestsThere) {
   EXPECT_EQ(take(), (Strings{"ground collision-stay rock", "rock collision-stay ground"}));
 }
 
+// A resting body stops on what is under it now: each change of the solids around it counts at once.
+TEST_F(PhysicsScene, ARestingBodyFollowsEveryChangeOfTheSolidsUnderIt) {
+  GameObject* ground = object("ground", {0, -0.5f, 0});
+  BoxCollider* floor = box(ground, {20, 1, 20});
+  GameObject* rock = object("rock", {0, 1, 0});
+  ball(rock, 0.5f);
+  body(rock, false);
+  steps(40);
+  ASSERT_NEAR(rock->transform().position().y, 0.5f, 2e-3f);
+  auto y = [&] { return rock->transform().position().y; };
+
+  ground->transform().setPosition({0, -0.3f, 0});  // raised: pushed up with it
+  steps(1);
+  EXPECT_NEAR(y(), 0.7f, 2e-3f);
+  floor->isTrigger = true;  // no longer solid (read when synced by hand): falls
+  Physics::syncTransforms();
+  steps(5);
+  EXPECT_LT(y(), 0.65f);
+  floor->isTrigger = false;
+  Physics::syncTransforms();
+  steps(20);
+  EXPECT_NEAR(y(), 0.7f, 2e-3f);
+
+  // Solids that come within reach of the resting body: one made there, one moved there.
+  GameObject* step = object("step", {0, 0.3f, 0});
+  box(step, {2, 0.2f, 2});
+  steps(1);
+  EXPECT_NEAR(y(), 0.9f, 2e-3f);
+  GameObject* plank = object("plank", {50, 0.5f, 0});
+  box(plank, {2, 0.2f, 2});
+  steps(1);
+  plank->transform().setPosition({0, 0.5f, 0});
+  steps(1);
+  EXPECT_NEAR(y(), 1.1f, 2e-3f);
+  plank->getComponent<BoxCollider>()->setEnabled(false);
+  step->getComponent<BoxCollider>()->setEnabled(false);
+
+  floor->setEnabled(false);  // gone: falls onto a shelf that appears below
+  GameObject* shelf = object("shelf", {0, -2.5f, 0});
+  BoxCollider* shelfBox = box(shelf, {4, 1, 4});
+  steps(60);
+  EXPECT_NEAR(y(), -1.5f, 2e-3f);
+  body(shelf, true);  // a body of its own: bodies do not stop bodies
+  steps(10);
+  EXPECT_LT(y(), -1.6f);
+  EXPECT_TRUE(shelfBox->isActiveAndEnabled());
+}
+
 TEST_F(PhysicsScene, BodiesMoveInThePhysicsStep) {
   GameObject* go = GameObject::create("body");
   Rigidbody* rb = go->addComponent<Rigidbody>();
