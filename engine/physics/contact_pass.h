@@ -86,6 +86,9 @@ class ContactWorld {
   }
   // Stale ids are ignored by the setters below.
   void setPlacement(ShapeId id, const Placement& p);
+  // The same for a solid box or capsule whose placement differs from the one last set only in its
+  // centre: the world form keeps its axes and size.
+  void moveCentre(ShapeId id, Vec3 centre);
   void setEnabled(ShapeId id, bool on);
   void setTrigger(ShapeId id, bool on);
   void setLayer(ShapeId id, uint8_t layer);
