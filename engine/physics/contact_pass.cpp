@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -363,6 +365,13 @@ void ContactWorld::dropEdges(uint32_t i) {
 }
 
 bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
+  // A short list of a (the shape at hand, its list in the cache) is read without looking at b's.
+  if (spans_[a].size <= 32) {
+    const Edge* list = edgesOf(a);
+    for (uint32_t k = 0, n = spans_[a].size; k < n; ++k)
+      if (list[k].other == b) return true;
+    return false;
+  }
   const bool aShorter = spans_[a].size <= spans_[b].size;
   const uint32_t from = aShorter ? a : b;
   const uint32_t want = aShorter ? b : a;
@@ -383,10 +392,10 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
 // test finds the state already updated. The common case, a ball whose neighbours are all balls
 // that may pair with it, is read in one pass that writes nothing, 64 edges at a time (4 at once in
-// vector registers where there are some, with the same float steps in the same order), noting
-// which edges changed; anything else (an edge to drop, a shape that is not a ball) takes the full
-// pass.
-void ContactWorld::retest(uint32_t i) {
+// vector registers where there are some, with the same float steps in the same order, the last
+// four padded with i itself and masked, so a short list takes no scalar tail), noting which edges
+// changed; anything else (an edge to drop, a shape that is not a ball) takes the full pass.
+[[gnu::always_inline]] inline void ContactWorld::retest(uint32_t i) {
   const Hot hi = hot_[i];
   if (hi.kind != ShapeKind::Sphere) {
     retestFull(i);
@@ -399,41 +408,64 @@ void ContactWorld::retest(uint32_t i) {
   // either side.
   const uint8_t needBody = (hi.flags & kBody) ? 0 : kBody;
   const uint8_t trigAll = (hi.flags & kTrig) ? kTriggerPair : 0;
-  auto odd = [&](const Hot& ho) { return static_cast<uint8_t>(static_cast<uint8_t>(ho.kind) | (needBody & ~ho.flags)); };
   // kTrig sits two bits above kTriggerPair.
   auto stateBits = [&](bool t, const Hot& ho) {
     return static_cast<uint8_t>((t ? kTouching : 0) | trigAll | ((ho.flags >> 2) & kTriggerPair));
   };
+  static_assert(sizeof(Edge) == 12 && offsetof(Edge, state) == 8, "the vector pass reads edges as words");
+  static_assert(offsetof(Hot, kind) == 16 && offsetof(Hot, flags) == 17, "the vector pass reads kind and flags as a word");
   for (uint32_t base = 0; base < n; base += 64) {
     const uint32_t m = std::min<uint32_t>(64, n - base);
     uint64_t changed = 0;
-    uint8_t oddSeen = 0;
-    uint32_t k = 0;
+    uint32_t oddSeen = 0;
 #if defined(__SSE2__)
     const __m128 cx = _mm_set1_ps(hi.c.x), cy = _mm_set1_ps(hi.c.y), cz = _mm_set1_ps(hi.c.z);
     const __m128 cr = _mm_set1_ps(hi.r);
-    for (; k + 4 <= m; k += 4) {
+    // Kind and flags of a neighbour as one word (kind in the low byte, flags above): odd when the
+    // kind is not a ball or, for a bodiless i, the body bit is clear.
+    const __m128i oddFlip = _mm_set1_epi32(needBody << 8), oddMask = _mm_set1_epi32(0xff | (needBody << 8));
+    const __m128i trig = _mm_set1_epi32(trigAll), one = _mm_set1_epi32(1), two = _mm_set1_epi32(kTriggerPair);
+    const __m128i low = _mm_set1_epi32(0xff);
+    // The edges' words: other, back, state (padding above the state byte) four times.
+    auto word = [](const Hot& h) {
+      int32_t w;
+      std::memcpy(&w, &h.kind, 4);
+      return w;
+    };
+    for (uint32_t k = 0; k < m; k += 4) {
       const Edge* e = ei + base + k;
+      const uint32_t left = m - k;
+      // Past the list's end (its room is a multiple of four) the lanes read i itself.
       const Hot& h0 = hot[e[0].other];
-      const Hot& h1 = hot[e[1].other];
-      const Hot& h2 = hot[e[2].other];
-      const Hot& h3 = hot[e[3].other];
+      const Hot& h1 = hot[left > 1 ? e[1].other : i];
+      const Hot& h2 = hot[left > 2 ? e[2].other : i];
+      const Hot& h3 = hot[left > 3 ? e[3].other : i];
+      const uint32_t valid = left >= 4 ? 0xfu : (1u << left) - 1;
       // Each Hot starts with its centre and radius: transposed into x, y, z and r of the four.
       __m128 x = _mm_load_ps(&h0.c.x), y = _mm_load_ps(&h1.c.x), z = _mm_load_ps(&h2.c.x), r = _mm_load_ps(&h3.c.x);
       _MM_TRANSPOSE4_PS(x, y, z, r);
       const __m128 dx = _mm_sub_ps(cx, x), dy = _mm_sub_ps(cy, y), dz = _mm_sub_ps(cz, z);
       const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
       const __m128 rr = _mm_add_ps(cr, r);
-      const int t = _mm_movemask_ps(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr)));
-      oddSeen |= odd(h0) | odd(h1) | odd(h2) | odd(h3);
-      const uint64_t c = static_cast<uint64_t>(stateBits(t & 1, h0) != e[0].state) |
-                         static_cast<uint64_t>(stateBits(t & 2, h1) != e[1].state) << 1 |
-                         static_cast<uint64_t>(stateBits(t & 4, h2) != e[2].state) << 2 |
-                         static_cast<uint64_t>(stateBits(t & 8, h3) != e[3].state) << 3;
-      changed |= c << k;
+      const __m128i t = _mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr)));
+      const __m128i w = _mm_setr_epi32(word(h0), word(h1), word(h2), word(h3));
+      const __m128i odd = _mm_and_si128(_mm_xor_si128(w, oddFlip), oddMask);
+      oddSeen |= ~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(odd, _mm_setzero_si128())))) & valid;
+      const __m128i want = _mm_or_si128(_mm_or_si128(_mm_and_si128(t, one), trig),
+                                        _mm_and_si128(_mm_srli_epi32(w, 10), two));
+      // States sit in words 2, 5, 8 and 11 of the 48 bytes.
+      const __m128 v0 = _mm_loadu_ps(reinterpret_cast<const float*>(e));
+      const __m128 v1 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 4);
+      const __m128 v2 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 8);
+      const __m128 s01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 1, 2, 2));
+      const __m128 s23 = _mm_shuffle_ps(v2, v2, _MM_SHUFFLE(3, 3, 0, 0));
+      const __m128i s = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0))), low);
+      const uint32_t same = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(s, want))));
+      changed |= static_cast<uint64_t>(~same & valid) << k;
     }
-#endif
-    for (; k < m; ++k) {
+#else
+    auto odd = [&](const Hot& ho) { return static_cast<uint8_t>(static_cast<uint8_t>(ho.kind) | (needBody & ~ho.flags)); };
+    for (uint32_t k = 0; k < m; ++k) {
       const Edge e = ei[base + k];
       const Hot& ho = hot[e.other];
       oddSeen |= odd(ho);
@@ -441,6 +473,7 @@ void ContactWorld::retest(uint32_t i) {
       const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
       changed |= static_cast<uint64_t>(stateBits(t, ho) != e.state) << k;
     }
+#endif
     if (oddSeen) {
       retestFull(i);
       return;

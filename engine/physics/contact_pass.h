@@ -277,7 +277,7 @@ class ContactWorld {
   void dropEdges(uint32_t i);                // every edge of i; touching ones end silently
   [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
   void noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to);
-  void retest(uint32_t i);
+  [[gnu::always_inline]] inline void retest(uint32_t i);
   void retestFull(uint32_t i);
   void findNeighbours(uint32_t i);
   void mergeEvents();

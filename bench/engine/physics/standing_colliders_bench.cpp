@@ -70,7 +70,8 @@ void BM_StageWithStandingFruit(benchmark::State& state) {
   eng::engine().reset();
   eng::SceneManager::registerScene(0, "Stage", [n] { buildStage(n); });
   eng::SceneManager::loadSceneNow(0);
-  eng::engine().runFrames(30);
+  // One whole lap first: the insect's first pass meets the grid's cells for the first time.
+  eng::engine().runFrames(5000);
   const uint64_t a0 = bench::allocationCount();
   int64_t frames = 0;
   const auto t0 = std::chrono::steady_clock::now();
@@ -80,10 +81,12 @@ void BM_StageWithStandingFruit(benchmark::State& state) {
   }
   const auto t1 = std::chrono::steady_clock::now();
   const double f = static_cast<double>(std::max<int64_t>(1, frames));
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - a0) / f;
+  const uint64_t allocs = bench::allocationCount() - a0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
   state.counters["frame_100_fruit_us"] = base / 1000.0;
   state.counters["vs_100"] = std::chrono::duration<double, std::nano>(t1 - t0).count() / f / base;
   eng::engine().reset();
+  if (allocs != 0) state.SkipWithError("a steady frame allocated");
 }
 BENCHMARK(BM_StageWithStandingFruit)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
