@@ -49,7 +49,7 @@ void Autopilot::addProps(const Found& found) {
     things_.push_back(t);
   };
   // A wave that has not risen yet: its hurdles count once they show.
-  for (game::HurdleWave* w : eng::findObjectsOfType<game::HurdleWave>(true)) {
+  for (game::HurdleWave* w : found.waves) {
     if (w->gameObject().activeInHierarchy()) continue;  // its hurdles are among the others already
     for (const auto& pop : w->animatedHurdles)
       if (eng::DesignedTween* tw = pop.get())

@@ -9,6 +9,7 @@
 #include "game/interact/fight.h"
 #include "game/interact/gate.h"
 #include "game/interact/hurdle.h"
+#include "game/interact/hurdle_wave.h"
 #include "game/interact/jump_trigger.h"
 #include "game/interact/shoot_projectile.h"
 #include "game/interact/skull.h"
@@ -28,12 +29,15 @@ struct Autopilot::Found {
   std::vector<game::BulletSpawner*> spawners;
   std::vector<game::ShootProjectile*> throwers;
   std::vector<game::StageEnemyAttack*> attackers;
+  std::vector<game::HurdleWave*> waves;  // inactive ones too: a wave's hurdles show once it rises
 
-  // Every active object of the loaded scenes, once.
+  // Every object of the loaded scenes, once: the waves of them all, the rest of the active ones.
   void scan() {
     eng::forEachObject(
         [this](eng::GameObject& g) {
-          if (g.isDestroying() || !g.activeInHierarchy()) return;
+          if (g.isDestroying()) return;
+          g.getComponents(waves);
+          if (!g.activeInHierarchy()) return;
           g.getComponents(collectables);
           g.getComponents(gates);
           g.getComponents(hurdles);
@@ -46,7 +50,7 @@ struct Autopilot::Found {
           g.getComponents(throwers);
           g.getComponents(attackers);
         },
-        false);
+        true);
   }
 };
 

@@ -86,6 +86,7 @@ bool RaceAutopilot::beginRace() {
     for (eng::Transform* c : t->children()) stack.push_back(c);
   }
   std::sort(things_.begin(), things_.end(), [](const Thing& a, const Thing& b) { return a.at < b.at; });
+  inSight_.reserve(things_.size());  // looking allocates nothing in the race
   return true;
 }
 
@@ -96,26 +97,38 @@ float RaceAutopilot::chooseTarget(float distance, float x, float speed) const {
   const float reach = std::max(speed, 1.0f) * kReachSeconds;
   // A fast insect (a boost, the rewarded power) needs to see a hurdle before it is within reach.
   const float lookAhead = std::max(kLookAhead, 1.5f * reach);
+  // What is in sight is looked at once, not again for every place across the lane.
+  inSight_.clear();
+  for (const Thing& t : things_) {
+    const float ahead = t.at - distance;
+    if (ahead < -1 || ahead > lookAhead) continue;
+    if (!t.object || !t.object->activeInHierarchy()) continue;
+    const float near = 1.0f - ahead / (lookAhead + 1);
+    if (t.kind == RaceThingKind::Hurdle) {
+      const bool armed = t.collider && t.collider->enabled();
+      if (!armed || style_ == PilotStyle::Careless) continue;
+      inSight_.push_back(Seen{t.side, ahead, 0, true});
+    } else {
+      inSight_.push_back(Seen{t.side, ahead, worth(t.kind) * near * near, false});
+    }
+  }
   float best = target_, bestScore = -1e9f;
   for (float p = -kSlideLimit; p <= kSlideLimit + 1e-3f; p += kCandidateStep) {
     const float lo = std::min(p, x), hi = std::max(p, x);
     float score = -0.02f * std::fabs(p - x);
     bool blocked = false;
-    for (const Thing& t : things_) {
-      const float ahead = t.at - distance;
-      if (ahead < -1 || ahead > lookAhead) continue;
-      if (!t.object || !t.object->activeInHierarchy()) continue;
-      const float across = std::fabs(p - t.side);
-      const float near = 1.0f - ahead / (lookAhead + 1);
-      if (t.kind == RaceThingKind::Hurdle) {
-        const bool armed = t.collider && t.collider->enabled();
-        if (!armed || style_ == PilotStyle::Careless) continue;
+    for (const Seen& s : inSight_) {
+      const float across = std::fabs(p - s.side);
+      if (s.hurdle) {
         // The nearest point of the way from x to p to the hurdle.
-        const float swept = std::fabs(std::clamp(t.side, lo, hi) - t.side);
-        if (across < kHurdleClear || (ahead < reach && swept < kHurdleClear)) blocked = true;
+        const float swept = std::fabs(std::clamp(s.side, lo, hi) - s.side);
+        if (across < kHurdleClear || (s.ahead < reach && swept < kHurdleClear)) {
+          blocked = true;
+          break;
+        }
         continue;
       }
-      if (across < kPickRadius) score += worth(t.kind) * near * near;
+      if (across < kPickRadius) score += s.worth;
     }
     if (blocked) continue;
     if (score > bestScore) {

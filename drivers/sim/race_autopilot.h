@@ -50,6 +50,12 @@ class RaceAutopilot {
   eng::Ref<eng::BezierPath> path_;
   eng::Ref<game::InputController> input_;
   std::vector<Thing> things_;
+  // What the last look had in sight: where across, how far ahead, what it is worth there.
+  struct Seen {
+    float side = 0, ahead = 0, worth = 0;
+    bool hurdle = false;
+  };
+  mutable std::vector<Seen> inSight_;
   float target_ = 0;
   bool fingerDown_ = false;
 };

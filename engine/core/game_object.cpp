@@ -51,7 +51,7 @@ GameObject* GameObject::instantiate(const GameObject& original, Vec3 position, Q
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
-  if (dynamic_cast<Transform*>(c.get())) {
+  if (detail::componentAs<Transform>(c.get())) {
     Debug::logError("addComponent: an object has exactly one transform");
     return;
   }
@@ -124,7 +124,7 @@ void destroy(GameObject* go, double delay) {
 }
 void destroy(Component* c, double delay) {
   if (!c) return;
-  if (dynamic_cast<Transform*>(c)) {
+  if (detail::componentAs<Transform>(c)) {
     Debug::logError("destroy: a transform goes with its object; destroy the object instead");
     return;
   }

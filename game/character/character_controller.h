@@ -39,9 +39,9 @@ namespace VANTORIX::CharacterController3 {
 
 class UpgradeCharOpenWorld;
 
-class CharacterController : public GameDevUtils::GameDevBehaviour,
-                            public VANTORIX::InteractSyetem::IEffectContainer,
-                            public GameDevUtils::HealthSystem::IDamageable {
+class CharacterController final : public GameDevUtils::GameDevBehaviour,
+                                  public VANTORIX::InteractSyetem::IEffectContainer,
+                                  public GameDevUtils::HealthSystem::IDamageable {
  public:
   ENG_COMPONENT(CharacterController)
 

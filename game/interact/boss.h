@@ -16,7 +16,7 @@ class CharacterController;
 
 namespace VANTORIX::InteractSyetem {
 
-class Boss : public eng::Behaviour {
+class Boss final : public eng::Behaviour {
  public:
   ENG_COMPONENT(Boss)
   static constexpr float kHit = -0.15f;

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class BulletSpawner : public eng::Behaviour {
+class BulletSpawner final : public eng::Behaviour {
  public:
   ENG_COMPONENT(BulletSpawner)
 

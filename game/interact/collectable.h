@@ -16,7 +16,7 @@ class CharacterController;
 
 namespace VANTORIX::InteractSyetem {
 
-class Collectable : public TriggerEffector {
+class Collectable final : public TriggerEffector {
  public:
   ENG_COMPONENT(Collectable)
 

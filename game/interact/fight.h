@@ -19,7 +19,7 @@ class CharacterController;
 
 namespace VANTORIX::InteractSyetem {
 
-class Fight : public TriggerEffector {
+class Fight final : public TriggerEffector {
  public:
   ENG_COMPONENT(Fight)
   static constexpr int kLarvae = 22;

@@ -12,7 +12,7 @@ namespace game {
 
 enum class Gates : int32_t { upGradeGate = 0, DownGradeGate = 1 };
 
-class Gate : public VANTORIX::InteractSyetem::TriggerEffector {
+class Gate final : public VANTORIX::InteractSyetem::TriggerEffector {
  public:
   ENG_COMPONENT(Gate)
 

@@ -13,7 +13,7 @@ class CharacterController;
 
 namespace VANTORIX::InteractSyetem {
 
-class Hurdle : public TriggerEffector {
+class Hurdle final : public TriggerEffector {
  public:
   ENG_COMPONENT(Hurdle)
   game::LevelType level = game::LevelType::Level1;  // passed with the bar change
@@ -23,7 +23,7 @@ class Hurdle : public TriggerEffector {
   void OnEffect(eng::Collider& other, IEffectContainer& container) override;
 };
 
-class SpikeHurdle : public TriggerEffector {
+class SpikeHurdle final : public TriggerEffector {
  public:
   ENG_COMPONENT(SpikeHurdle)
   game::LevelType level = game::LevelType::Level1;
@@ -40,7 +40,7 @@ class SpikeHurdle : public TriggerEffector {
 
 namespace Chitterfall {
 
-class Hurdle : public VANTORIX::InteractSyetem::TriggerEffector {
+class Hurdle final : public VANTORIX::InteractSyetem::TriggerEffector {
  public:
   ENG_COMPONENT(Hurdle)
   static constexpr double kShakeSeconds = 0.2;

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class HurdleWave : public eng::Behaviour {
+class HurdleWave final : public eng::Behaviour {
  public:
   ENG_COMPONENT(HurdleWave)
 

@@ -12,7 +12,7 @@ class CharacterController;
 
 namespace VANTORIX::InteractSyetem {
 
-class JumpTrigger : public CollideEffector {
+class JumpTrigger final : public CollideEffector {
  public:
   ENG_COMPONENT(JumpTrigger)
   static constexpr int kJumpSlot = 2;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class ShootProjectile : public eng::Behaviour {
+class ShootProjectile final : public eng::Behaviour {
  public:
   ENG_COMPONENT(ShootProjectile)
   static constexpr const char* kDestinationName = "destination1";

@@ -11,7 +11,7 @@ class CharacterController;
 
 namespace VANTORIX::InteractSyetem {
 
-class Skull : public TriggerEffector {
+class Skull final : public TriggerEffector {
  public:
   ENG_COMPONENT(Skull)
   static constexpr double kShrinkSeconds = 0.5;
