@@ -134,6 +134,16 @@ ShapeInfo ContactWorld::info(ShapeId id) const {
           (h.flags & kBody) != 0, cold_[id.index].userId};
 }
 
+void ContactWorld::moveCentre(ShapeId id, Vec3 centre) {
+  if (!valid(id)) return;
+  const uint32_t i = slotOf(id);
+  Hot& h = hot_[i];
+  if (h.kind != ShapeKind::Box && h.kind != ShapeKind::Capsule) return;
+  geom_[i].c = h.c = centre;
+  h.marks &= static_cast<uint8_t>(~kFatChecked);
+  mark(i, kDirty);
+}
+
 // Re-bin a moved shape when it has left its fat bounds, or when they have become far too loose.
 [[gnu::always_inline]] inline void ContactWorld::checkFat(uint32_t i) {
   Hot& h = hot_[i];

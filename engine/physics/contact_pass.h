@@ -104,6 +104,9 @@ class ContactWorld {
     h.marks &= static_cast<uint8_t>(~kFatChecked);
     mark(i, kindChanged && (h.flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
   }
+  // The same for a solid box or capsule whose placement differs from the one last set only in its
+  // centre: the world form keeps its axes and size.
+  void moveCentre(ShapeId id, Vec3 centre);
   void setEnabled(ShapeId id, bool on);
   void setTrigger(ShapeId id, bool on);
   void setLayer(ShapeId id, uint8_t layer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -12,6 +13,16 @@ namespace {
 constexpr float kRestingDepth = 1e-3f;
 // How far a body's collider may move before the shapes around it are looked up again.
 constexpr float kNearRoom = 1.0f;
+
+// A solid box or capsule moved without turning or changing size (most moves): the world form
+// needs only its new centre.
+// Bit for bit (a zero's sign included), so the world form made from either is the same.
+bool movedOnly(const Placement& p, const Placement& last) {
+  if (p.kind != last.kind || (p.kind != ShapeKind::Box && p.kind != ShapeKind::Capsule)) return false;
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  return same(p.rotation, last.rotation) && same(p.halfExtents, last.halfExtents) && same(p.radius, last.radius) &&
+         same(p.height, last.height) && p.axis == last.axis;
+}
 
 void prefetchObject(const void* p, size_t size) {
   const auto* bytes = static_cast<const char*>(p);
@@ -188,7 +199,10 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   const Transform* t = e.transform.get();
   Placement p = t ? c->placementIn(*t) : c->worldPlacement();
   if (!(p == e.last)) {
-    world_.setPlacement(e.shape, p);
+    if (movedOnly(p, e.last))
+      world_.moveCentre(e.shape, p.centre);
+    else
+      world_.setPlacement(e.shape, p);
     e.last = p;
     if (solidWithoutBody(e)) solidsChanged();
   }
