@@ -31,6 +31,7 @@ ContactWorld::ContactWorld(const Config& cfg) : cfg_(cfg), grid_(cfg.baseCell) {
 void ContactWorld::place(uint32_t i, const Placement& p) {
   Geom& g = geom_[i] = makeGeom(p);
   Hot& h = hot_[i];
+  const bool kindChanged = h.kind != p.kind;
   h.c = g.c;
   switch (p.kind) {
     case ShapeKind::Sphere:
@@ -47,6 +48,16 @@ void ContactWorld::place(uint32_t i, const Placement& p) {
   h.kind = p.kind;
   h.marks &= static_cast<uint8_t>(~kGeomStale);
   setFlag(i, kFlat, p.kind == ShapeKind::Box2D);
+  // Its neighbours' ball pass reads from the edge whether a side is not a ball.
+  if (kindChanged) {
+    Edge* es = edgesOf(i);
+    for (uint32_t k = 0, n = h.size; k < n; ++k) {
+      const uint8_t bit = exactPair(i, es[k].other) ? kExactPair : 0;
+      es[k].state = static_cast<uint8_t>((es[k].state & ~kExactPair) | bit);
+      Edge& back = edgesOf(es[k].other)[es[k].back];
+      back.state = static_cast<uint8_t>((back.state & ~kExactPair) | bit);
+    }
+  }
 }
 
 ShapeId ContactWorld::add(const ShapeDesc& desc) {
@@ -185,6 +196,7 @@ void ContactWorld::setTrigger(ShapeId id, bool on) {
   const uint32_t i = slotOf(id);
   if (((hot_[i].flags & kTrig) != 0) == on) return;
   setFlag(i, kTrig, on);
+  setFlag(i, kFull, true);
   mark(i, kDirty);
 }
 
@@ -378,30 +390,28 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 }
 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
-// test finds the state already updated. The common case, a ball whose neighbours are all balls
-// that may pair with it, is read in one pass that writes nothing, 64 edges at a time (4 at once in
-// vector registers where there are some, with the same float steps in the same order, the last
-// four padded with i itself and masked, so a short list takes no scalar tail), noting which edges
-// changed; anything else (an edge to drop, a shape that is not a ball) takes the full pass.
+// test finds the state already updated. The common case, a ball with a body whose neighbours are
+// all balls, is read in one pass that writes nothing, 64 edges at a time (4 at once in vector
+// registers where there are some, with the same float steps in the same order, the last four
+// padded with i itself and masked, so a short list takes no scalar tail), noting which edges
+// changed touching; anything else (a bodiless ball, whose edges may have to go, a shape that is
+// not a ball or meets one, a trigger flag just changed) takes the full pass. A neighbour whose
+// trigger flag changed sets the pair's trigger bit in its own full pass.
 [[gnu::always_inline]] inline void ContactWorld::retest(uint32_t i) {
   const Hot hi = hot_[i];
-  if (hi.kind != ShapeKind::Sphere) {
+  if (hi.kind != ShapeKind::Sphere || (hi.flags & (kBody | kFull)) != kBody) {
     retestFull(i);
     return;
   }
   const Edge* ei = edgesOf(i);
   const Hot* hot = hot_.data();
-  const uint32_t n = hot_[i].size;
-  // Nonzero for a neighbour that sends the shape to the full pass: not a ball, or no body on
-  // either side.
-  const uint8_t needBody = (hi.flags & kBody) ? 0 : kBody;
+  const uint32_t n = hi.size;
   const uint8_t trigAll = (hi.flags & kTrig) ? kTriggerPair : 0;
   // kTrig sits two bits above kTriggerPair.
   auto stateBits = [&](bool t, const Hot& ho) {
     return static_cast<uint8_t>((t ? kTouching : 0) | trigAll | ((ho.flags >> 2) & kTriggerPair));
   };
   static_assert(sizeof(Edge) == 12 && offsetof(Edge, state) == 8, "the vector pass reads edges as words");
-  static_assert(offsetof(Hot, kind) == 16 && offsetof(Hot, flags) == 17, "the vector pass reads kind and flags as a word");
   for (uint32_t base = 0; base < n; base += 64) {
     const uint32_t m = std::min<uint32_t>(64, n - base);
     uint64_t changed = 0;
@@ -409,17 +419,7 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 #if defined(__SSE2__)
     const __m128 cx = _mm_set1_ps(hi.c.x), cy = _mm_set1_ps(hi.c.y), cz = _mm_set1_ps(hi.c.z);
     const __m128 cr = _mm_set1_ps(hi.r);
-    // Kind and flags of a neighbour as one word (kind in the low byte, flags above): odd when the
-    // kind is not a ball or, for a bodiless i, the body bit is clear.
-    const __m128i oddFlip = _mm_set1_epi32(needBody << 8), oddMask = _mm_set1_epi32(0xff | (needBody << 8));
-    const __m128i trig = _mm_set1_epi32(trigAll), one = _mm_set1_epi32(1), two = _mm_set1_epi32(kTriggerPair);
-    const __m128i low = _mm_set1_epi32(0xff);
-    // The edges' words: other, back, state (padding above the state byte) four times.
-    auto word = [](const Hot& h) {
-      int32_t w;
-      std::memcpy(&w, &h.kind, 4);
-      return w;
-    };
+    const __m128i one = _mm_set1_epi32(kTouching), exact = _mm_set1_epi32(kExactPair);
     for (uint32_t k = 0; k < m; k += 4) {
       const Edge* e = ei + base + k;
       const uint32_t left = m - k;
@@ -435,31 +435,27 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
       const __m128 dx = _mm_sub_ps(cx, x), dy = _mm_sub_ps(cy, y), dz = _mm_sub_ps(cz, z);
       const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
       const __m128 rr = _mm_add_ps(cr, r);
-      const __m128i t = _mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr)));
-      const __m128i w = _mm_setr_epi32(word(h0), word(h1), word(h2), word(h3));
-      const __m128i odd = _mm_and_si128(_mm_xor_si128(w, oddFlip), oddMask);
-      oddSeen |= ~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(odd, _mm_setzero_si128())))) & valid;
-      const __m128i want = _mm_or_si128(_mm_or_si128(_mm_and_si128(t, one), trig),
-                                        _mm_and_si128(_mm_srli_epi32(w, 10), two));
+      const __m128i t = _mm_and_si128(_mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr))), one);
       // States sit in words 2, 5, 8 and 11 of the 48 bytes.
       const __m128 v0 = _mm_loadu_ps(reinterpret_cast<const float*>(e));
       const __m128 v1 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 4);
       const __m128 v2 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 8);
       const __m128 s01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 1, 2, 2));
       const __m128 s23 = _mm_shuffle_ps(v2, v2, _MM_SHUFFLE(3, 3, 0, 0));
-      const __m128i s = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0))), low);
-      const uint32_t same = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(s, want))));
-      changed |= static_cast<uint64_t>(~same & valid) << k;
+      const __m128i s = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(s, exact), exact);
+      oddSeen |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(odd))) & valid;
+      const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(s, one), t);
+      changed |= static_cast<uint64_t>(~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(same))) & valid) << k;
     }
 #else
-    auto odd = [&](const Hot& ho) { return static_cast<uint8_t>(static_cast<uint8_t>(ho.kind) | (needBody & ~ho.flags)); };
     for (uint32_t k = 0; k < m; ++k) {
       const Edge e = ei[base + k];
       const Hot& ho = hot[e.other];
-      oddSeen |= odd(ho);
+      oddSeen |= e.state & kExactPair;
       const float rr = hi.r + ho.r;
       const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
-      changed |= static_cast<uint64_t>(stateBits(t, ho) != e.state) << k;
+      changed |= static_cast<uint64_t>(t != ((e.state & kTouching) != 0)) << k;
     }
 #endif
     if (oddSeen) {
@@ -484,6 +480,7 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 // would make unpredictable.
 void ContactWorld::retestFull(uint32_t i) {
   const Hot hi = hot_[i];
+  hot_[i].flags &= static_cast<uint8_t>(~kFull);
   Edge* ei = edgesOf(i);
   size_t n = hot_[i].size;
   for (size_t p = 0; p < n; ++p) {
@@ -503,7 +500,8 @@ void ContactWorld::retestFull(uint32_t i) {
     bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
     if (((static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0) & t)
       t = overlap(hi.kind, geom_[i], ho.kind, geom_[e.other]);
-    const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0));
+    const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0) |
+                                            (exactPair(i, e.other) ? kExactPair : 0));
     if (__builtin_expect(to != e.state, 0)) {
       noteChange(i, e.other, e.state, to);
       ei[p].state = to;

@@ -178,7 +178,9 @@ class ContactWorld {
     uint32_t off = 0, size = 0;
   };
   static_assert(sizeof(Hot) == 32);
-  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16, kInGrid = 32, kAway = 64 };
+  // kFull: its trigger flag changed, so its next retest takes the full pass (the ball pass leaves
+  // an edge's trigger bit to the side whose flag changed).
+  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16, kInGrid = 32, kAway = 64, kFull = 128 };
   static constexpr uint32_t kNoSlot = ~0u;
   static constexpr uint32_t kNoId = ~0u;
   // An id's slot (kNoSlot once removed) and its generation.
@@ -203,8 +205,9 @@ class ContactWorld {
       geom_[i].r = hot_[i].r;
     }
   }
-  // Edge states.
-  enum : uint8_t { kTouching = 1, kTriggerPair = 2 };
+  // Edge states. kExactPair: a side is not a ball, so the bounding balls only rule touching out
+  // (kept up to date when a shape changes kind).
+  enum : uint8_t { kTouching = 1, kTriggerPair = 2, kExactPair = 4 };
   struct Cold {
     uint8_t layer = 0;
     uint64_t userId = 0;
@@ -280,7 +283,11 @@ class ContactWorld {
   [[nodiscard]] uint8_t stateOf(uint32_t a, uint32_t b) const {
     const bool t = eligible(a, b) && touching(a, b);
     return static_cast<uint8_t>((t ? kTouching : 0) |
-                                (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0));
+                                (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0) |
+                                (exactPair(a, b) ? kExactPair : 0));
+  }
+  [[nodiscard]] bool exactPair(uint32_t a, uint32_t b) const {
+    return (static_cast<uint8_t>(hot_[a].kind) | static_cast<uint8_t>(hot_[b].kind)) != 0;
   }
   void addEdge(uint32_t a, uint32_t b, uint8_t state);
   // Neighbour lists are spans of one arena, sized kEdgeReserve << class. A list grows (and, once

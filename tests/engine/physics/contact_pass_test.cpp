@@ -180,6 +180,46 @@ TEST(ContactPass, TurningIntoATriggerMidContactExitsTheSolidContactAndEntersATri
   EXPECT_TRUE(w.events()[1].trigger);
 }
 
+// A ball that moves reads its neighbours' changes of the same step right, whichever of the two
+// the step reaches first: a neighbour that became a box (its bounding ball reaches the mover, the
+// box does not) and one that became a trigger while touching.
+TEST(ContactPass, AMovedBallSeesWhatItsNeighbourBecameThisStep) {
+  struct Case {
+    const char* name;
+    bool moverFirst;  // the mover is added (and so sits) before the neighbour
+    bool toBox;       // else the neighbour turns into a trigger
+  };
+  for (const Case& c : {Case{"box, mover first", true, true}, Case{"box, neighbour first", false, true},
+                        Case{"trigger, mover first", true, false}, Case{"trigger, neighbour first", false, false}}) {
+    SCOPED_TRACE(c.name);
+    ContactWorld w;
+    // Apart by 0.5 (but cached) for the box, touching for the trigger.
+    const Vec3 at{c.toBox ? 2.5f : 1.5f, 0, 0};
+    ShapeId mover, other;
+    if (c.moverFirst) {
+      mover = w.add(ball({0, 0, 0}, 1, true));
+      other = w.add(ball(at, 1, true));
+    } else {
+      other = w.add(ball(at, 1, true));
+      mover = w.add(ball({0, 0, 0}, 1, true));
+    }
+    w.step();
+    ASSERT_EQ(w.events().size(), c.toBox ? 0u : 1u);
+    ASSERT_EQ(w.cachedPairs(), 1u);
+    if (c.toBox)
+      w.setPlacement(other, Placement::box(at, {0.1f, 1.5f, 1.5f}));
+    else
+      w.setTrigger(other, true);
+    w.setPlacement(mover, Placement::sphere({0.01f, 0, 0}, 1));
+    w.step();
+    const uint32_t lo = std::min(mover.index, other.index), hi = std::max(mover.index, other.index);
+    if (c.toBox)
+      EXPECT_TRUE(eventsOf(w).empty());
+    else
+      EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{lo, hi, P::Exit, false}, {lo, hi, P::Enter, true}}));
+  }
+}
+
 TEST(ContactPass, FlatBoxesMeetOnlyFlatBoxes) {
   ContactWorld w;
   ShapeDesc flat;
