@@ -364,12 +364,13 @@ void PhysicsSystem::resolveDynamicBodies() {
   bodyColliders_.clear();
   for (const Ref<ColliderBase>& r : bodied_) {
     ColliderBase* c = r.get();
-    if (!c || c->slot_ < 0) continue;
+    // Triggers first: they are told apart without visiting their bodies.
+    if (!c || c->slot_ < 0 || c->isTrigger) continue;
     const size_t i = static_cast<size_t>(c->slot_);
     const ColliderEntry& e = colliders_[i];
+    if (e.last.kind == ShapeKind::Box2D) continue;  // the world's kind of the shape
     Rigidbody* b = e.body.get();
-    if (!b || b->isKinematic || b->slot_ < 0 || c->isTrigger) continue;
-    if (world_.info(e.shape).kind == ShapeKind::Box2D) continue;
+    if (!b || b->isKinematic || b->slot_ < 0) continue;
     bodyColliders_.emplace_back(static_cast<uint32_t>(b->slot_), static_cast<uint32_t>(i));
   }
   std::sort(bodyColliders_.begin(), bodyColliders_.end());
@@ -382,7 +383,7 @@ void PhysicsSystem::resolveDynamicBodies() {
       for (size_t k = g; k < end; ++k) {
         ColliderEntry& e = colliders_[bodyColliders_[k].second];
         const ShapeId s = e.shape;
-        const ShapeKind kind = world_.info(s).kind;
+        const ShapeKind kind = e.last.kind;
         const Geom geom = world_.geom(s);
         // The solid shapes without a body that a query of the collider's volume would find.
         const Aabb box = bounds(kind, geom);
