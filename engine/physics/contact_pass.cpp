@@ -325,6 +325,7 @@ void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
   growEdges(b);
   Hot& sa = hot_[a];
   Hot& sb = hot_[b];
+  assert(sa.size < (1u << 24) && sb.size < (1u << 24) && "a neighbour list outgrew its back links");
   arena_[sa.off + sa.size] = {b, sb.size, state};
   arena_[sb.off + sb.size] = {a, sa.size, state};
   ++sa.size;
@@ -411,7 +412,8 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
   auto stateBits = [&](bool t, const Hot& ho) {
     return static_cast<uint8_t>((t ? kTouching : 0) | trigAll | ((ho.flags >> 2) & kTriggerPair));
   };
-  static_assert(sizeof(Edge) == 12 && offsetof(Edge, state) == 8, "the vector pass reads edges as words");
+  static_assert(sizeof(Edge) == 8 && std::bit_cast<uint64_t>(Edge{0, 0, 1}) == uint64_t{1} << 56,
+                "the vector pass reads an edge's state from the top byte of its second word");
   for (uint32_t base = 0; base < n; base += 64) {
     const uint32_t m = std::min<uint32_t>(64, n - base);
     uint64_t changed = 0;
@@ -436,13 +438,10 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
       const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
       const __m128 rr = _mm_add_ps(cr, r);
       const __m128i t = _mm_and_si128(_mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr))), one);
-      // States sit in words 2, 5, 8 and 11 of the 48 bytes.
+      // States sit in the top bytes of words 1, 3, 5 and 7 of the 32 bytes.
       const __m128 v0 = _mm_loadu_ps(reinterpret_cast<const float*>(e));
       const __m128 v1 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 4);
-      const __m128 v2 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 8);
-      const __m128 s01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 1, 2, 2));
-      const __m128 s23 = _mm_shuffle_ps(v2, v2, _MM_SHUFFLE(3, 3, 0, 0));
-      const __m128i s = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128i s = _mm_srli_epi32(_mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1))), 24);
       const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(s, exact), exact);
       oddSeen |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(odd))) & valid;
       const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(s, one), t);

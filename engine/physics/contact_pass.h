@@ -21,6 +21,7 @@
 // lists and the grid are renumbered in a new order (the scratch for it is kept, so this too
 // allocates only while the world grows).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -214,10 +215,11 @@ class ContactWorld {
   };
   // One cached pair as seen from one side: the other shape, where the reverse entry sits in the
   // other shape's list, and the pair's state (kept equal on both sides).
+  // Eight bytes, so a list of eight edges (the room a list starts with) fills one cache line.
   struct Edge {
     uint32_t other;
-    uint32_t back;
-    uint8_t state;
+    uint32_t back : 24;  // lists stay far below 16M edges
+    uint32_t state : 8;
   };
   struct Change {
     uint64_t key;

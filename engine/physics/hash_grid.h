@@ -192,9 +192,11 @@ void HashGrid::query(const Aabb& box, bool flat, F&& f) const {
         for (int32_t x = lo[0]; x <= hi[0]; ++x) {
           forItems(find(keyOf(flat, l, x, y, z)), [&](const Item& it) {
             if (!it.fat.overlaps(box)) return;
-            // Reported from the one cell holding the low corner of the overlap.
-            if (cellOf(std::max(box.lo.x, it.fat.lo.x), l) == x && cellOf(std::max(box.lo.y, it.fat.lo.y), l) == y &&
-                (flat || cellOf(std::max(box.lo.z, it.fat.lo.z), l) == z))
+            // Reported from the one cell holding the low corner of the overlap: the larger of the
+            // two low cells on each axis (cells grow with the coordinate). The item's own low cell
+            // is this one less its corner.
+            if (((it.corner & 1) == 0 || x == lo[0]) && ((it.corner & 2) == 0 || y == lo[1]) &&
+                ((it.corner & 4) == 0 || z == lo[2]))
               f(it.id);
           });
         }
