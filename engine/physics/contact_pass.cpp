@@ -31,6 +31,7 @@ ContactWorld::ContactWorld(const Config& cfg) : cfg_(cfg), grid_(cfg.baseCell) {
 void ContactWorld::place(uint32_t i, const Placement& p) {
   Geom& g = geom_[i] = makeGeom(p);
   Hot& h = hot_[i];
+  const bool kindChanged = h.kind != p.kind;
   h.c = g.c;
   switch (p.kind) {
     case ShapeKind::Sphere:
@@ -47,6 +48,16 @@ void ContactWorld::place(uint32_t i, const Placement& p) {
   h.kind = p.kind;
   h.marks &= static_cast<uint8_t>(~kGeomStale);
   setFlag(i, kFlat, p.kind == ShapeKind::Box2D);
+  // Its neighbours' ball pass reads from the edge whether a side is not a ball.
+  if (kindChanged) {
+    Edge* es = edgesOf(i);
+    for (uint32_t k = 0, n = h.size; k < n; ++k) {
+      const uint8_t bit = exactPair(i, es[k].other) ? kExactPair : 0;
+      es[k].state = static_cast<uint8_t>((es[k].state & ~kExactPair) | bit);
+      Edge& back = edgesOf(es[k].other)[es[k].back];
+      back.state = static_cast<uint8_t>((back.state & ~kExactPair) | bit);
+    }
+  }
 }
 
 ShapeId ContactWorld::add(const ShapeDesc& desc) {
@@ -60,9 +71,11 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     geom_.emplace_back();
     fat_.emplace_back();
     idOf_.push_back(kNoId);
+    genOf_.push_back(0);
     // Room for a typical crowd from the start: a shape's first neighbours then arrive without
     // allocating mid-frame (the list keeps its storage when the slot is reused).
-    spans_.push_back({takeSpan(0), 0, 0});
+    const uint32_t off = takeSpan(0);
+    hot_[i].off = off;
     if (marked_.size() * 64 < hot_.size()) {
       marked_.push_back(0);
       if (markedWords_.capacity() < marked_.capacity()) markedWords_.reserve(marked_.capacity());
@@ -92,6 +105,7 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
   }
   ids_[id].slot = i;
   idOf_[i] = id;
+  genOf_[i] = ids_[id].gen;
   cold_[id] = {static_cast<uint8_t>(desc.layer & 31), desc.userId};
   Hot& h = hot_[i];
   // A new shape counts as out of place until it is binned where its order key says.
@@ -131,22 +145,14 @@ ShapeInfo ContactWorld::info(ShapeId id) const {
           (h.flags & kBody) != 0, cold_[id.index].userId};
 }
 
-void ContactWorld::setPlacement(ShapeId id, const Placement& p) {
+void ContactWorld::moveCentre(ShapeId id, Vec3 centre) {
   if (!valid(id)) return;
   const uint32_t i = slotOf(id);
   Hot& h = hot_[i];
-  const bool kindChanged = h.kind != p.kind;
-  if (p.kind == ShapeKind::Sphere && !kindChanged) {
-    // The common move, kept short.
-    h.c = p.centre;
-    h.r = std::fabs(p.radius);
-    h.marks |= kGeomStale;
-  } else {
-    place(i, p);
-  }
-  // Whether it left its fat bounds is looked at in the step (or before a query), slot by slot.
+  if (h.kind != ShapeKind::Box && h.kind != ShapeKind::Capsule) return;
+  geom_[i].c = h.c = centre;
   h.marks &= static_cast<uint8_t>(~kFatChecked);
-  mark(i, kindChanged && (h.flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
+  mark(i, kDirty);
 }
 
 // Re-bin a moved shape when it has left its fat bounds, or when they have become far too loose.
@@ -190,6 +196,7 @@ void ContactWorld::setTrigger(ShapeId id, bool on) {
   const uint32_t i = slotOf(id);
   if (((hot_[i].flags & kTrig) != 0) == on) return;
   setFlag(i, kTrig, on);
+  setFlag(i, kFull, true);
   mark(i, kDirty);
 }
 
@@ -290,7 +297,7 @@ void ContactWorld::freeSpan(int cls, uint32_t off) {
 }
 
 void ContactWorld::moveSpan(uint32_t a, int cls, uint32_t off) {
-  EdgeSpan& s = spans_[a];
+  Hot& s = hot_[a];
   std::copy_n(arena_.data() + s.off, s.size, arena_.data() + off);
   freeSpan(s.cls, s.off);
   s.off = off;
@@ -298,14 +305,14 @@ void ContactWorld::moveSpan(uint32_t a, int cls, uint32_t off) {
 }
 
 void ContactWorld::growEdges(uint32_t a) {
-  if (spans_[a].size < capOf(a)) return;
-  const int cls = spans_[a].cls + 1;
+  if (hot_[a].size < capOf(a)) return;
+  const int cls = hot_[a].cls + 1;
   assert(cls < kEdgeClasses && "a neighbour list outgrew the largest span");
   moveSpan(a, cls, takeSpan(cls));
 }
 
 void ContactWorld::shrinkEdges(uint32_t a) {
-  const EdgeSpan& s = spans_[a];
+  const Hot& s = hot_[a];
   if (s.cls == 0 || size_t{s.size} * 4 > capOf(a)) return;
   // Only into a span already free: shrinking never grows the arena.
   const int cls = s.cls - 1;
@@ -316,8 +323,8 @@ void ContactWorld::shrinkEdges(uint32_t a) {
 void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
   growEdges(a);
   growEdges(b);
-  EdgeSpan& sa = spans_[a];
-  EdgeSpan& sb = spans_[b];
+  Hot& sa = hot_[a];
+  Hot& sb = hot_[b];
   arena_[sa.off + sa.size] = {b, sb.size, state};
   arena_[sb.off + sb.size] = {a, sa.size, state};
   ++sa.size;
@@ -330,7 +337,7 @@ void ContactWorld::addEdge(uint32_t a, uint32_t b, uint8_t state) {
 
 void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
   auto unlink = [&](uint32_t x, uint32_t pos) {
-    EdgeSpan& sx = spans_[x];
+    Hot& sx = hot_[x];
     Edge* ex = arena_.data() + sx.off;
     if (pos + 1 < sx.size) {
       const Edge last = ex[sx.size - 1];
@@ -347,26 +354,26 @@ void ContactWorld::removeEdge(uint32_t a, uint32_t at) {
 }
 
 void ContactWorld::dropEdges(uint32_t i) {
-  while (spans_[i].size > 0) {
-    const Edge& last = edgesOf(i)[spans_[i].size - 1];
+  while (hot_[i].size > 0) {
+    const Edge& last = edgesOf(i)[hot_[i].size - 1];
     if (last.state & kTouching) ended_.push_back(pairKey(idOf_[i], idOf_[last.other]));
-    removeEdge(i, spans_[i].size - 1);
+    removeEdge(i, hot_[i].size - 1);
   }
 }
 
 bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
   // A short list of a (the shape at hand, its list in the cache) is read without looking at b's.
-  if (spans_[a].size <= 32) {
+  if (hot_[a].size <= 32) {
     const Edge* list = edgesOf(a);
-    for (uint32_t k = 0, n = spans_[a].size; k < n; ++k)
+    for (uint32_t k = 0, n = hot_[a].size; k < n; ++k)
       if (list[k].other == b) return true;
     return false;
   }
-  const bool aShorter = spans_[a].size <= spans_[b].size;
+  const bool aShorter = hot_[a].size <= hot_[b].size;
   const uint32_t from = aShorter ? a : b;
   const uint32_t want = aShorter ? b : a;
   const Edge* list = edgesOf(from);
-  for (uint32_t k = 0, n = spans_[from].size; k < n; ++k)
+  for (uint32_t k = 0, n = hot_[from].size; k < n; ++k)
     if (list[k].other == want) return true;
   return false;
 }
@@ -374,36 +381,37 @@ bool ContactWorld::adjacent(uint32_t a, uint32_t b) const {
 void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) {
   const bool was = from & kTouching, now = to & kTouching;
   if (was == now && (!now || ((from ^ to) & kTriggerPair) == 0)) return;
-  uint32_t ia = idOf_[a], ib = idOf_[b];
-  if (ia > ib) std::swap(ia, ib);
-  changes_.push_back({pairKey(ia, ib), ids_[ia].gen, ids_[ib].gen, from, to});
+  uint32_t ia = idOf_[a], ib = idOf_[b], ga = genOf_[a], gb = genOf_[b];
+  if (ia > ib) {
+    std::swap(ia, ib);
+    std::swap(ga, gb);
+  }
+  changes_.push_back({pairKey(ia, ib), ga, gb, from, to});
 }
 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
-// test finds the state already updated. The common case, a ball whose neighbours are all balls
-// that may pair with it, is read in one pass that writes nothing, 64 edges at a time (4 at once in
-// vector registers where there are some, with the same float steps in the same order, the last
-// four padded with i itself and masked, so a short list takes no scalar tail), noting which edges
-// changed; anything else (an edge to drop, a shape that is not a ball) takes the full pass.
+// test finds the state already updated. The common case, a ball with a body whose neighbours are
+// all balls, is read in one pass that writes nothing, 64 edges at a time (4 at once in vector
+// registers where there are some, with the same float steps in the same order, the last four
+// padded with i itself and masked, so a short list takes no scalar tail), noting which edges
+// changed touching; anything else (a bodiless ball, whose edges may have to go, a shape that is
+// not a ball or meets one, a trigger flag just changed) takes the full pass. A neighbour whose
+// trigger flag changed sets the pair's trigger bit in its own full pass.
 [[gnu::always_inline]] inline void ContactWorld::retest(uint32_t i) {
   const Hot hi = hot_[i];
-  if (hi.kind != ShapeKind::Sphere) {
+  if (hi.kind != ShapeKind::Sphere || (hi.flags & (kBody | kFull)) != kBody) {
     retestFull(i);
     return;
   }
   const Edge* ei = edgesOf(i);
   const Hot* hot = hot_.data();
-  const uint32_t n = spans_[i].size;
-  // Nonzero for a neighbour that sends the shape to the full pass: not a ball, or no body on
-  // either side.
-  const uint8_t needBody = (hi.flags & kBody) ? 0 : kBody;
+  const uint32_t n = hi.size;
   const uint8_t trigAll = (hi.flags & kTrig) ? kTriggerPair : 0;
   // kTrig sits two bits above kTriggerPair.
   auto stateBits = [&](bool t, const Hot& ho) {
     return static_cast<uint8_t>((t ? kTouching : 0) | trigAll | ((ho.flags >> 2) & kTriggerPair));
   };
   static_assert(sizeof(Edge) == 12 && offsetof(Edge, state) == 8, "the vector pass reads edges as words");
-  static_assert(offsetof(Hot, kind) == 16 && offsetof(Hot, flags) == 17, "the vector pass reads kind and flags as a word");
   for (uint32_t base = 0; base < n; base += 64) {
     const uint32_t m = std::min<uint32_t>(64, n - base);
     uint64_t changed = 0;
@@ -411,17 +419,7 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 #if defined(__SSE2__)
     const __m128 cx = _mm_set1_ps(hi.c.x), cy = _mm_set1_ps(hi.c.y), cz = _mm_set1_ps(hi.c.z);
     const __m128 cr = _mm_set1_ps(hi.r);
-    // Kind and flags of a neighbour as one word (kind in the low byte, flags above): odd when the
-    // kind is not a ball or, for a bodiless i, the body bit is clear.
-    const __m128i oddFlip = _mm_set1_epi32(needBody << 8), oddMask = _mm_set1_epi32(0xff | (needBody << 8));
-    const __m128i trig = _mm_set1_epi32(trigAll), one = _mm_set1_epi32(1), two = _mm_set1_epi32(kTriggerPair);
-    const __m128i low = _mm_set1_epi32(0xff);
-    // The edges' words: other, back, state (padding above the state byte) four times.
-    auto word = [](const Hot& h) {
-      int32_t w;
-      std::memcpy(&w, &h.kind, 4);
-      return w;
-    };
+    const __m128i one = _mm_set1_epi32(kTouching), exact = _mm_set1_epi32(kExactPair);
     for (uint32_t k = 0; k < m; k += 4) {
       const Edge* e = ei + base + k;
       const uint32_t left = m - k;
@@ -437,31 +435,27 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
       const __m128 dx = _mm_sub_ps(cx, x), dy = _mm_sub_ps(cy, y), dz = _mm_sub_ps(cz, z);
       const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
       const __m128 rr = _mm_add_ps(cr, r);
-      const __m128i t = _mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr)));
-      const __m128i w = _mm_setr_epi32(word(h0), word(h1), word(h2), word(h3));
-      const __m128i odd = _mm_and_si128(_mm_xor_si128(w, oddFlip), oddMask);
-      oddSeen |= ~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(odd, _mm_setzero_si128())))) & valid;
-      const __m128i want = _mm_or_si128(_mm_or_si128(_mm_and_si128(t, one), trig),
-                                        _mm_and_si128(_mm_srli_epi32(w, 10), two));
+      const __m128i t = _mm_and_si128(_mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr))), one);
       // States sit in words 2, 5, 8 and 11 of the 48 bytes.
       const __m128 v0 = _mm_loadu_ps(reinterpret_cast<const float*>(e));
       const __m128 v1 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 4);
       const __m128 v2 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 8);
       const __m128 s01 = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(1, 1, 2, 2));
       const __m128 s23 = _mm_shuffle_ps(v2, v2, _MM_SHUFFLE(3, 3, 0, 0));
-      const __m128i s = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0))), low);
-      const uint32_t same = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(s, want))));
-      changed |= static_cast<uint64_t>(~same & valid) << k;
+      const __m128i s = _mm_castps_si128(_mm_shuffle_ps(s01, s23, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(s, exact), exact);
+      oddSeen |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(odd))) & valid;
+      const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(s, one), t);
+      changed |= static_cast<uint64_t>(~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(same))) & valid) << k;
     }
 #else
-    auto odd = [&](const Hot& ho) { return static_cast<uint8_t>(static_cast<uint8_t>(ho.kind) | (needBody & ~ho.flags)); };
     for (uint32_t k = 0; k < m; ++k) {
       const Edge e = ei[base + k];
       const Hot& ho = hot[e.other];
-      oddSeen |= odd(ho);
+      oddSeen |= e.state & kExactPair;
       const float rr = hi.r + ho.r;
       const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
-      changed |= static_cast<uint64_t>(stateBits(t, ho) != e.state) << k;
+      changed |= static_cast<uint64_t>(t != ((e.state & kTouching) != 0)) << k;
     }
 #endif
     if (oddSeen) {
@@ -486,8 +480,9 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 // would make unpredictable.
 void ContactWorld::retestFull(uint32_t i) {
   const Hot hi = hot_[i];
+  hot_[i].flags &= static_cast<uint8_t>(~kFull);
   Edge* ei = edgesOf(i);
-  size_t n = spans_[i].size;
+  size_t n = hot_[i].size;
   for (size_t p = 0; p < n; ++p) {
     const Edge e = ei[p];
     const Hot& ho = hot_[e.other];
@@ -497,7 +492,7 @@ void ContactWorld::retestFull(uint32_t i) {
       noteChange(i, e.other, e.state, 0);
       removeEdge(i, static_cast<uint32_t>(p));
       ei = edgesOf(i);
-      n = spans_[i].size;
+      n = hot_[i].size;
       --p;
       continue;
     }
@@ -505,7 +500,8 @@ void ContactWorld::retestFull(uint32_t i) {
     bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
     if (((static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0) & t)
       t = overlap(hi.kind, geom_[i], ho.kind, geom_[e.other]);
-    const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0));
+    const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0) |
+                                            (exactPair(i, e.other) ? kExactPair : 0));
     if (__builtin_expect(to != e.state, 0)) {
       noteChange(i, e.other, e.state, to);
       ei[p].state = to;
@@ -518,7 +514,7 @@ void ContactWorld::retestFull(uint32_t i) {
 // hold the shapes), then adds the new neighbours.
 void ContactWorld::findNeighbours(uint32_t i) {
   const Aabb& fi = fat_[i];
-  for (uint32_t p = spans_[i].size; p-- > 0;) {
+  for (uint32_t p = hot_[i].size; p-- > 0;) {
     const Edge& e = edgesOf(i)[p];
     if (!(e.state & kTouching) && !fi.overlaps(fat_[e.other])) removeEdge(i, p);
   }
@@ -655,7 +651,7 @@ void ContactWorld::step() {
     if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
     if (h.marks & kNeedsGrid) rebin(i);
     if (h.marks & kRebinned) rebinned_.push_back(i);
-    if ((h.marks & kDirty) && spans_[i].size > 0) dirty_.push_back(i);
+    if ((h.marks & kDirty) && hot_[i].size > 0) dirty_.push_back(i);
     h.marks = 0;
   });
   const size_t nd = dirty_.size();
@@ -675,7 +671,7 @@ void ContactWorld::step() {
       if (k + kHotAhead < nd) {
         const uint32_t j = dirty_[k + kHotAhead];
         const Edge* next = edgesOf(j);
-        for (uint32_t p = 0, m = spans_[j].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
+        for (uint32_t p = 0, m = hot_[j].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
       }
       retest(dirty_[k]);
     }
@@ -715,11 +711,11 @@ void ContactWorld::reorder() {
   permuteInto(geom_, geomScratch_, orderScratch_);
   permuteInto(fat_, fatScratch_, orderScratch_);
   permuteInto(idOf_, idScratch_, orderScratch_);
-  permuteInto(spans_, spanScratch_, orderScratch_);
+  permuteInto(genOf_, genScratch_, orderScratch_);
   // The neighbour lists, laid out again in slot order with their room kept (the free spans go).
   if (arenaScratch_.capacity() < arena_.capacity()) arenaScratch_.reserve(arena_.capacity());
   arenaScratch_.clear();
-  for (EdgeSpan& sp : spans_) {
+  for (Hot& sp : hot_) {
     const uint32_t off = static_cast<uint32_t>(arenaScratch_.size());
     arenaScratch_.resize(off + (kEdgeReserve << sp.cls));
     for (uint32_t k = 0; k < sp.size; ++k) {

@@ -21,6 +21,7 @@
 // lists and the grid are renumbered in a new order (the scratch for it is kept, so this too
 // allocates only while the world grows).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -85,7 +86,27 @@ class ContactWorld {
     return id.index < ids_.size() && ids_[id.index].gen == id.gen && ids_[id.index].slot != kNoSlot;
   }
   // Stale ids are ignored by the setters below.
-  void setPlacement(ShapeId id, const Placement& p);
+  // Inline: a move is the call made most, once per moved shape a step.
+  void setPlacement(ShapeId id, const Placement& p) {
+    if (!valid(id)) return;
+    const uint32_t i = slotOf(id);
+    Hot& h = hot_[i];
+    const bool kindChanged = h.kind != p.kind;
+    if (p.kind == ShapeKind::Sphere && !kindChanged) {
+      // The common move, kept short.
+      h.c = p.centre;
+      h.r = std::fabs(p.radius);
+      h.marks |= kGeomStale;
+    } else {
+      place(i, p);
+    }
+    // Whether it left its fat bounds is looked at in the step (or before a query), slot by slot.
+    h.marks &= static_cast<uint8_t>(~kFatChecked);
+    mark(i, kindChanged && (h.flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
+  }
+  // The same for a solid box or capsule whose placement differs from the one last set only in its
+  // centre: the world form keeps its axes and size.
+  void moveCentre(ShapeId id, Vec3 centre);
   void setEnabled(ShapeId id, bool on);
   void setTrigger(ShapeId id, bool on);
   void setLayer(ShapeId id, uint8_t layer);
@@ -144,16 +165,22 @@ class ContactWorld {
 
  private:
   // What the step reads for every neighbour it tests, in 32 bytes: the bounding ball (exact for
-  // spheres), kind, flags, this step's marks and the cell the slot was ordered by.
+  // spheres), kind, flags, this step's marks, the cell the slot was ordered by and where its
+  // neighbour list sits (so a moved shape's list is found from the line the move wrote).
   struct alignas(32) Hot {
     Vec3 c;
     float r = 0;
     ShapeKind kind = ShapeKind::Sphere;
     uint8_t flags = 0;
     uint8_t marks = 0;
+    uint8_t cls = 0;    // the neighbour list: its span's class, offset in the arena and length
     uint32_t home = 0;  // a digest of the order key when the slots were last ordered
+    uint32_t off = 0, size = 0;
   };
-  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16, kInGrid = 32, kAway = 64 };
+  static_assert(sizeof(Hot) == 32);
+  // kFull: its trigger flag changed, so its next retest takes the full pass (the ball pass leaves
+  // an edge's trigger bit to the side whose flag changed).
+  enum : uint8_t { kLive = 1, kEnabled = 2, kBody = 4, kTrig = 8, kFlat = 16, kInGrid = 32, kAway = 64, kFull = 128 };
   static constexpr uint32_t kNoSlot = ~0u;
   static constexpr uint32_t kNoId = ~0u;
   // An id's slot (kNoSlot once removed) and its generation.
@@ -178,8 +205,9 @@ class ContactWorld {
       geom_[i].r = hot_[i].r;
     }
   }
-  // Edge states.
-  enum : uint8_t { kTouching = 1, kTriggerPair = 2 };
+  // Edge states. kExactPair: a side is not a ball, so the bounding balls only rule touching out
+  // (kept up to date when a shape changes kind).
+  enum : uint8_t { kTouching = 1, kTriggerPair = 2, kExactPair = 4 };
   struct Cold {
     uint8_t layer = 0;
     uint64_t userId = 0;
@@ -255,16 +283,20 @@ class ContactWorld {
   [[nodiscard]] uint8_t stateOf(uint32_t a, uint32_t b) const {
     const bool t = eligible(a, b) && touching(a, b);
     return static_cast<uint8_t>((t ? kTouching : 0) |
-                                (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0));
+                                (((hot_[a].flags | hot_[b].flags) & kTrig) ? kTriggerPair : 0) |
+                                (exactPair(a, b) ? kExactPair : 0));
+  }
+  [[nodiscard]] bool exactPair(uint32_t a, uint32_t b) const {
+    return (static_cast<uint8_t>(hot_[a].kind) | static_cast<uint8_t>(hot_[b].kind)) != 0;
   }
   void addEdge(uint32_t a, uint32_t b, uint8_t state);
   // Neighbour lists are spans of one arena, sized kEdgeReserve << class. A list grows (and, once
   // mostly empty, shrinks) by moving to a free span of the next class; a span it leaves is kept
   // for the next list of its class. The arena grows by doubling, so lists that swell and thin
   // out as shapes drift allocate only at those rare doublings.
-  [[nodiscard]] Edge* edgesOf(uint32_t i) { return arena_.data() + spans_[i].off; }
-  [[nodiscard]] const Edge* edgesOf(uint32_t i) const { return arena_.data() + spans_[i].off; }
-  [[nodiscard]] size_t capOf(uint32_t i) const { return kEdgeReserve << spans_[i].cls; }
+  [[nodiscard]] Edge* edgesOf(uint32_t i) { return arena_.data() + hot_[i].off; }
+  [[nodiscard]] const Edge* edgesOf(uint32_t i) const { return arena_.data() + hot_[i].off; }
+  [[nodiscard]] size_t capOf(uint32_t i) const { return kEdgeReserve << hot_[i].cls; }
   uint32_t takeSpan(int cls);
   void freeSpan(int cls, uint32_t off);
   void moveSpan(uint32_t a, int cls, uint32_t off);
@@ -296,6 +328,7 @@ class ContactWorld {
   mutable std::vector<Geom> geom_;  // see freshen()
   std::vector<Aabb> fat_;
   std::vector<uint32_t> idOf_;
+  std::vector<uint32_t> genOf_;  // the generation of that id (events name both; read by slot, near)
   // By id.
   std::vector<IdEntry> ids_;
   std::vector<Cold> cold_;
@@ -313,7 +346,7 @@ class ContactWorld {
   size_t away_ = 0;  // live slots whose shape has left the cell it was ordered by (kAway)
   static constexpr size_t kReorderMin = 32;
   static constexpr size_t kPrefetchFrom = 32768;  // slots: about where Hot outgrows a core's cache
-  static constexpr size_t kEdgesAhead = 8, kHotAhead = 3;
+  static constexpr size_t kEdgesAhead = 16, kHotAhead = 6;
   size_t reorders_ = 0;
   // Scratch of the renumbering, kept with the room of the arrays it replaces.
   std::vector<std::pair<uint64_t, uint32_t>> orderScratch_;
@@ -322,18 +355,13 @@ class ContactWorld {
   std::vector<Geom> geomScratch_;
   std::vector<Aabb> fatScratch_;
   std::vector<uint32_t> idScratch_;
+  std::vector<uint32_t> genScratch_;
   HashGrid grid_;
   size_t gridRoom_ = 0;  // shapes the grid has room for
 
-  struct EdgeSpan {
-    uint32_t off, size;
-    uint8_t cls;
-  };
   static constexpr size_t kEdgeReserve = 8;  // a fresh list's room: a typical crowd
   static constexpr int kEdgeClasses = 24;    // capacities kEdgeReserve << 0 .. 23
   static constexpr uint32_t kNoSpan = ~0u;
-  std::vector<EdgeSpan> spans_;
-  std::vector<EdgeSpan> spanScratch_;
   std::vector<Edge> arena_;
   std::vector<Edge> arenaScratch_;
   uint32_t freeSpan_[kEdgeClasses] = {kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan, kNoSpan,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -12,6 +13,16 @@ namespace {
 constexpr float kRestingDepth = 1e-3f;
 // How far a body's collider may move before the shapes around it are looked up again.
 constexpr float kNearRoom = 1.0f;
+
+// A solid box or capsule moved without turning or changing size (most moves): the world form
+// needs only its new centre.
+// Bit for bit (a zero's sign included), so the world form made from either is the same.
+bool movedOnly(const Placement& p, const Placement& last) {
+  if (p.kind != last.kind || (p.kind != ShapeKind::Box && p.kind != ShapeKind::Capsule)) return false;
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  return same(p.rotation, last.rotation) && same(p.halfExtents, last.halfExtents) && same(p.radius, last.radius) &&
+         same(p.height, last.height) && p.axis == last.axis;
+}
 
 void prefetchObject(const void* p, size_t size) {
   const auto* bytes = static_cast<const char*>(p);
@@ -188,7 +199,10 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   const Transform* t = e.transform.get();
   Placement p = t ? c->placementIn(*t) : c->worldPlacement();
   if (!(p == e.last)) {
-    world_.setPlacement(e.shape, p);
+    if (movedOnly(p, e.last))
+      world_.moveCentre(e.shape, p.centre);
+    else
+      world_.setPlacement(e.shape, p);
     e.last = p;
     if (solidWithoutBody(e)) solidsChanged();
   }
@@ -350,12 +364,13 @@ void PhysicsSystem::resolveDynamicBodies() {
   bodyColliders_.clear();
   for (const Ref<ColliderBase>& r : bodied_) {
     ColliderBase* c = r.get();
-    if (!c || c->slot_ < 0) continue;
+    // Triggers first: they are told apart without visiting their bodies.
+    if (!c || c->slot_ < 0 || c->isTrigger) continue;
     const size_t i = static_cast<size_t>(c->slot_);
     const ColliderEntry& e = colliders_[i];
+    if (e.last.kind == ShapeKind::Box2D) continue;  // the world's kind of the shape
     Rigidbody* b = e.body.get();
-    if (!b || b->isKinematic || b->slot_ < 0 || c->isTrigger) continue;
-    if (world_.info(e.shape).kind == ShapeKind::Box2D) continue;
+    if (!b || b->isKinematic || b->slot_ < 0) continue;
     bodyColliders_.emplace_back(static_cast<uint32_t>(b->slot_), static_cast<uint32_t>(i));
   }
   std::sort(bodyColliders_.begin(), bodyColliders_.end());
@@ -368,7 +383,7 @@ void PhysicsSystem::resolveDynamicBodies() {
       for (size_t k = g; k < end; ++k) {
         ColliderEntry& e = colliders_[bodyColliders_[k].second];
         const ShapeId s = e.shape;
-        const ShapeKind kind = world_.info(s).kind;
+        const ShapeKind kind = e.last.kind;
         const Geom geom = world_.geom(s);
         // The solid shapes without a body that a query of the collider's volume would find.
         const Aabb box = bounds(kind, geom);

@@ -180,6 +180,46 @@ TEST(ContactPass, TurningIntoATriggerMidContactExitsTheSolidContactAndEntersATri
   EXPECT_TRUE(w.events()[1].trigger);
 }
 
+// A ball that moves reads its neighbours' changes of the same step right, whichever of the two
+// the step reaches first: a neighbour that became a box (its bounding ball reaches the mover, the
+// box does not) and one that became a trigger while touching.
+TEST(ContactPass, AMovedBallSeesWhatItsNeighbourBecameThisStep) {
+  struct Case {
+    const char* name;
+    bool moverFirst;  // the mover is added (and so sits) before the neighbour
+    bool toBox;       // else the neighbour turns into a trigger
+  };
+  for (const Case& c : {Case{"box, mover first", true, true}, Case{"box, neighbour first", false, true},
+                        Case{"trigger, mover first", true, false}, Case{"trigger, neighbour first", false, false}}) {
+    SCOPED_TRACE(c.name);
+    ContactWorld w;
+    // Apart by 0.5 (but cached) for the box, touching for the trigger.
+    const Vec3 at{c.toBox ? 2.5f : 1.5f, 0, 0};
+    ShapeId mover, other;
+    if (c.moverFirst) {
+      mover = w.add(ball({0, 0, 0}, 1, true));
+      other = w.add(ball(at, 1, true));
+    } else {
+      other = w.add(ball(at, 1, true));
+      mover = w.add(ball({0, 0, 0}, 1, true));
+    }
+    w.step();
+    ASSERT_EQ(w.events().size(), c.toBox ? 0u : 1u);
+    ASSERT_EQ(w.cachedPairs(), 1u);
+    if (c.toBox)
+      w.setPlacement(other, Placement::box(at, {0.1f, 1.5f, 1.5f}));
+    else
+      w.setTrigger(other, true);
+    w.setPlacement(mover, Placement::sphere({0.01f, 0, 0}, 1));
+    w.step();
+    const uint32_t lo = std::min(mover.index, other.index), hi = std::max(mover.index, other.index);
+    if (c.toBox)
+      EXPECT_TRUE(eventsOf(w).empty());
+    else
+      EXPECT_EQ(eventsOf(w), (std::vector<Ev>{{lo, hi, P::Exit, false}, {lo, hi, P::Enter, true}}));
+  }
+}
+
 TEST(ContactPass, FlatBoxesMeetOnlyFlatBoxes) {
   ContactWorld w;
   ShapeDesc flat;
@@ -319,6 +359,64 @@ TEST(ContactPass, BroadPhaseMatchesAllPairsOverManyRandomSteps) {
     // The teleports move shapes far from where their slots were ordered: the slots were
     // renumbered along the way, and the ids and events never showed it.
     EXPECT_GT(w.reorders(), 0u);
+  }
+}
+
+// The short forms give what the general ones give: a centre-only move of a box or capsule the
+// same contacts and world form as setting the whole placement, and the solids near a room,
+// filtered by meets(), the same bodiless solids as an overlap query of a volume inside it.
+TEST(ContactPass, ShortFormsAgreeWithTheGeneralOnes) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> u(0, 1);
+  ContactWorld general, quick;
+  std::vector<ShapeId> ids;
+  std::vector<Placement> placements;
+  for (int i = 0; i < 120; ++i) {
+    ShapeDesc d;
+    d.placement = randomPlacement(rng, 10);
+    d.hasBody = u(rng) < 0.4f;
+    d.isTrigger = u(rng) < 0.2f;
+    ids.push_back(general.add(d));
+    ASSERT_EQ(quick.add(d), ids.back());
+    placements.push_back(d.placement);
+  }
+  std::vector<ShapeId> found, near;
+  for (int step = 0; step < 60; ++step) {
+    for (size_t k = 0; k < ids.size(); ++k) {
+      if (u(rng) > 0.3f) continue;
+      Placement p = placements[k];
+      const bool turn = u(rng) < 0.3f;
+      p = turn ? nudged(rng, p, 0.3f) : p;
+      if (!turn) p.centre += Vec3{u(rng) - 0.5f, (u(rng) - 0.5f) * 0.2f, u(rng) - 0.5f};
+      if (p.kind == ShapeKind::Box2D) p.centre.z = 0;
+      placements[k] = p;
+      general.setPlacement(ids[k], p);
+      if (!turn && (p.kind == ShapeKind::Box || p.kind == ShapeKind::Capsule))
+        quick.moveCentre(ids[k], p.centre);
+      else
+        quick.setPlacement(ids[k], p);
+    }
+    for (size_t k = 0; k < ids.size(); ++k) {
+      const Geom& a = general.geom(ids[k]);
+      const Geom& b = quick.geom(ids[k]);
+      ASSERT_TRUE(a.c == b.c && a.r == b.r && a.he == b.he && a.ax[0] == b.ax[0] && a.ax[1] == b.ax[1] &&
+                  a.ax[2] == b.ax[2])
+          << "shape " << k << " step " << step;
+    }
+    // A solid volume somewhere, inside a room found a little off it.
+    const Placement probe = u(rng) < 0.5f ? Placement::sphere({u(rng) * 16 - 8, 0, u(rng) * 16 - 8}, 0.3f + u(rng))
+                                          : Placement::box({u(rng) * 16 - 8, 0, u(rng) * 16 - 8}, {1, 0.5f, 0.7f},
+                                                           Quat::euler(0, u(rng) * 90, 0));
+    const Geom g = makeGeom(probe);
+    const Aabb box = bounds(probe.kind, g);
+    general.overlapShape(probe.kind, g, kAllLayers, true, found);
+    std::erase_if(found, [&](ShapeId id) { return general.info(id).hasBody; });
+    quick.solidsNear(box.grown(0.2f + u(rng)), kAllLayers, near);
+    std::erase_if(near, [&](ShapeId id) { return !quick.meets(id, probe.kind, g, box); });
+    ASSERT_EQ(near, found) << "step " << step;
+    general.step();
+    quick.step();
+    ASSERT_EQ(eventsOf(quick), eventsOf(general)) << "step " << step;
   }
 }
 
