@@ -444,6 +444,8 @@ void openWorld(SceneBuild& b) {
   nav->size = {d.width, 8, d.depth};
   nav->agentRadius = 0.6f;
   nav->cellSize = 0.6f;
+  // The ground box's top is the floor already: a plane through it would be rasterised twice.
+  nav->floor = false;
   nav->bakeOnStart = true;
 
   // Added last: the manager gathers the area's insects, bars and indicators on creation.

@@ -269,7 +269,7 @@ void Engine::deactivateComponent(Component* c, bool stopRoutines) {
     removeFromFrameList(c);
     c->onDisable();
   }
-  if (stopRoutines) stopRoutinesOf(c->id());
+  if (stopRoutines && c->ownedTimed_) stopRoutinesOf(c->id());
 }
 
 void Engine::activateSubtree(GameObject* go) {
@@ -356,7 +356,7 @@ void Engine::tearDownHooks(GameObject* go) {
     if (c->destroying_) continue;
     c->destroying_ = true;
     deactivateComponent(c, true);
-    cancelInvoke(c->id(), {}, true);
+    if (c->ownedTimed_) cancelInvoke(c->id(), {}, true);
     if (c->awoken_) c->onDestroy();
   }
   auto& ch = go->transform_->children_;
@@ -465,6 +465,7 @@ RoutineHandle Engine::startRoutine(Component* owner, Routine r) {
 RoutineHandle Engine::startRoutineOn(ObjectId owner, Routine r) {
   auto h = r.release();
   if (!h) return {};
+  if (Object* o = detail::registry().resolve(owner)) o->ownedTimed_ = true;
   uint32_t idx;
   if (!freeRoutines_.empty()) {
     idx = freeRoutines_.back();
@@ -630,6 +631,7 @@ void Engine::resumeRoutines(detail::WaitKind phase) {
 
 void Engine::addInvoke(ObjectId owner, std::string name, double delay, double rate, bool realtime,
                        std::function<void()> fn) {
+  if (Object* o = detail::registry().resolve(owner)) o->ownedTimed_ = true;
   invokes_.push_back(Invoke{owner, owner.gen != 0, std::move(name), std::max(0.0, delay), rate, 0.0, realtime,
                             time.frame, false, std::move(fn)});
 }

@@ -79,6 +79,9 @@ class Object {
   // A fresh id in place of the current one: handles to the old one read as empty.
   void renewId();
   ObjectId id_;
+  // Some routine or delayed call was started with this as its owner: only then can there be
+  // any to stop when it goes.
+  bool ownedTimed_ = false;
 };
 
 // A handle to an Object (or a subclass). Reads as empty once the target is destroyed.

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/content_loader.h"
 #include "content/level_templates.h"
 #include "content/scene_objects.h"
 #include "engine/engine.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "engine/path/path_mover.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
@@ -213,6 +215,52 @@ TEST_F(MainSceneTest, TheOpenWorldHoldsItsPowerUpPointsWhereTheDataPutsThem) {
       EXPECT_FALSE(levelUp[i]->rewardRange->activeSelf());
     }
   }
+}
+
+// The area's ground box is its floor: a floor plane through the same top is left out of the bake,
+// which must make the very mesh the plane and the box together made.
+TEST_F(MainSceneTest, TheOpenWorldGroundIsTheNavigationFloor) {
+  load("InsectScene");
+  auto* cc = hub().characterController.get();
+  ASSERT_TRUE(cc && cc->openWorldEnv);
+  eng::GameObject* env = cc->openWorldEnv.get();
+  auto* surface = env->getComponent<eng::NavMeshSurface>();
+  ASSERT_TRUE(surface);
+  EXPECT_FALSE(surface->floor) << "the ground box is the floor";
+  env->setActive(true);  // its colliders count only while the area shows
+  struct Mesh {
+    int polygons = 0;
+    std::vector<float> samples;  // x, y, z of each point placed on the mesh, or a miss
+  };
+  const content::OpenWorldDef& d = content_->openWorld;
+  const eng::Vec3 mid = env->transform().position();
+  auto bake = [&](bool floor) {
+    eng::NavMeshSurface::forgetBakes();
+    surface->floor = floor;
+    Mesh m;
+    EXPECT_TRUE(surface->bake());
+    m.polygons = surface->polygonCount();
+    std::vector<eng::Vec3> corners(64);
+    for (float fx = -0.5f; fx <= 0.5f; fx += 0.05f)
+      for (float fz = -0.5f; fz <= 0.5f; fz += 0.05f) {
+        const eng::Vec3 p = mid + eng::Vec3{fx * d.width, 0, fz * d.depth};
+        eng::Vec3 on;
+        if (surface->samplePosition(p, 1.0f, on))
+          m.samples.insert(m.samples.end(), {on.x, on.y, on.z});
+        else
+          m.samples.push_back(-1e9f);
+        const eng::NavPathResult r = surface->calculatePath(mid, p, corners);
+        m.samples.push_back(static_cast<float>(r.cornerCount));
+        for (int i = 0; i < r.cornerCount; ++i)
+          m.samples.insert(m.samples.end(), {corners[static_cast<size_t>(i)].x, corners[static_cast<size_t>(i)].z});
+      }
+    return m;
+  };
+  const Mesh withPlane = bake(true), without = bake(false);
+  EXPECT_GT(without.polygons, 0);
+  EXPECT_EQ(withPlane.polygons, without.polygons);
+  EXPECT_TRUE(withPlane.samples == without.samples) << "the mesh differs without the floor plane";
+  eng::NavMeshSurface::forgetBakes();
 }
 
 TEST_F(MainSceneTest, LizardVariantMakesEveryLevelObjectHarmless) {
