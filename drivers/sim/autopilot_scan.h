@@ -38,17 +38,8 @@ struct Autopilot::Found {
           if (g.isDestroying()) return;
           g.getComponents(waves);
           if (!g.activeInHierarchy()) return;
-          g.getComponents(collectables);
-          g.getComponents(gates);
-          g.getComponents(hurdles);
-          g.getComponents(spikes);
-          g.getComponents(deadly);
-          g.getComponents(skulls);
-          g.getComponents(ramps);
-          g.getComponents(fights);
-          g.getComponents(spawners);
-          g.getComponents(throwers);
-          g.getComponents(attackers);
+          g.getComponentsOfEach(collectables, gates, hurdles, spikes, deadly, skulls, ramps, fights, spawners,
+                                throwers, attackers);
         },
         true);
   }

@@ -177,6 +177,17 @@ T* componentAs(Component* c) {
     return dynamic_cast<T*>(c);
   }
 }
+// `c`, whose type key is `key`, added to `out` when it is a T.
+template <class T>
+void collectKeyed(Component* c, const void* key, std::vector<T*>& out) {
+  if constexpr (std::is_final_v<T> && requires { typename T::EngComponentSelf; }) {
+    if constexpr (std::is_same_v<typename T::EngComponentSelf, T>) {
+      if (key == T::engTypeKey()) out.push_back(static_cast<T*>(c));
+      return;
+    }
+  }
+  if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+}
 }  // namespace detail
 
 // A component with per-frame hooks.

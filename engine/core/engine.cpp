@@ -71,13 +71,18 @@ void Engine::moveRootTo(GameObject* go, int sceneHandle) {
   for (Transform* c : go->transform_->children_) moveRootTo(&c->gameObject(), sceneHandle);
 }
 
-void Engine::indexName(GameObject* go) { byName_[go->name_].push_back(go); }
+// The object keeps its entry: entries stay where they are as the index grows, and stay (empty)
+// once their objects are gone, so the name's next object allocates nothing here.
+void Engine::indexName(GameObject* go) {
+  std::vector<GameObject*>& list = byName_[go->name_];
+  list.push_back(go);
+  go->nameList_ = &list;
+}
 
 void Engine::unindexName(GameObject* go) {
-  auto it = byName_.find(std::string_view(go->name_));
-  if (it == byName_.end()) return;
-  std::erase(it->second, go);
-  // The entry stays (empty) so the name's next object allocates nothing here.
+  if (go->nameList_ == nullptr) return;
+  std::erase(*go->nameList_, go);
+  go->nameList_ = nullptr;
 }
 
 namespace {

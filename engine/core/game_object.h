@@ -85,6 +85,16 @@ class GameObject final : public Object {
       if (!c->destroying_)
         if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
   }
+  // Several kinds in one pass over the components: each list gets its kind in component order,
+  // as getComponents would give it.
+  template <class... T>
+  void getComponentsOfEach(std::vector<T*>&... out) const {
+    for (auto& c : components_)
+      if (!c->destroying_) {
+        const void* key = c->typeKey();
+        (detail::collectKeyed(c.get(), key, out), ...);
+      }
+  }
   // Self first, then the parent chain (nearest first).
   template <class T>
   T* getComponentInParent(bool includeInactive = false) const {
@@ -143,6 +153,7 @@ class GameObject final : public Object {
   static inline uint64_t stayEpoch_ = 1;
 
   std::string name_;
+  std::vector<GameObject*>* nameList_ = nullptr;  // its entry in the engine's index by name
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -1,6 +1,7 @@
 #include "game/race/ai_update_text.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 
@@ -67,9 +68,10 @@ int AIUpdateText::Rank(size_t entry) const {
 
 void AIUpdateText::WriteRank(eng::Text* label, int rank) {
   if (!label) return;
+  // Written as "%d" would, without the formatting machinery: the labels are written every frame.
   char buf[12];
-  std::snprintf(buf, sizeof buf, "%d", rank);
-  if (label->text != buf) label->text.assign(buf);
+  const std::string_view digits(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, rank).ptr - buf));
+  if (label->text != digits) label->text.assign(digits);
 }
 
 // Ranks the player among the computer racers; the ranking below writes the same label again in
