@@ -556,7 +556,8 @@ void ContactWorld::mergeEvents() {
   auto& outBuf = events_[cur_];
   if (outBuf.size() < np + 2 * nc) outBuf.resize(np + 2 * nc);
   std::vector<uint32_t>& notable = notable_[cur_];
-  if (notable.capacity() < outBuf.size()) notable.reserve(outBuf.size());
+  // Room as the buffer's own (it grows by doubling), so each new peak of events costs nothing.
+  if (notable.capacity() < outBuf.size()) notable.reserve(outBuf.capacity());
   notable.clear();
   const std::vector<uint32_t>& wasNotable = notable_[prevBuf];
   size_t q = 0;  // the first of wasNotable at or after i

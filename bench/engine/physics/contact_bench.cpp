@@ -1,7 +1,10 @@
 // Contact pass per step: N trigger spheres (radius 1..3, each on a kinematic body) spread over a
 // plane so that each touches about 3 others; every step a fresh random 20% move up to 0.1 per axis.
 // Two scenes: `retrace` replays a cycle whose second half undoes the first, `walk` draws fresh
-// moves for ever, so the spheres drift away from where they started and never come back.
+// moves for ever, so the spheres drift away from where they started and never come back. The walk
+// stays inside the scene's slab (a move that would leave it goes the other way): the crowding,
+// and so the work of a step, is the same whichever step is timed, and a side that runs more steps
+// in its timing does not get a sparser scene than the other.
 // A step applies the moves, finds the touching pairs exactly and produces every enter, stay and
 // exit. Compared, when available, with the same scene through a dynamic-tree broad phase from the
 // Bullet library (fat bounds with a 0.5 margin kept by the caller, exact sphere test on its pair
@@ -38,13 +41,14 @@ struct Move {
 };
 
 struct Scene {
+  Vec3 lo, hi;  // the slab the walk stays in
   std::vector<Vec3> start;
   std::vector<float> radius;
   std::vector<std::vector<Move>> schedule;  // replayed in a cycle
 };
 
 // Mean touching count k = n / area * pi * E[(ra + rb)^2] on the plane, E = 16 + 2/3 for radii in [1, 3].
-Scene makeScene(int n, uint32_t seed) {
+Scene makeScene(int n, uint32_t seed, bool walk) {
   Scene s;
   std::mt19937 rng(seed);
   const double side = std::sqrt(n * eng::kPi * (16.0 + 2.0 / 3.0) / 3.0);
@@ -52,6 +56,15 @@ Scene makeScene(int n, uint32_t seed) {
   for (int i = 0; i < n; ++i) {
     s.start.push_back({pos(rng), 0, pos(rng)});
     s.radius.push_back(rad(rng));
+  }
+  s.lo = {0, -1, 0};
+  s.hi = {static_cast<float>(side), 1, static_cast<float>(side)};
+  // The walk starts spread through its slab's depth as it would be after a long walk, so its
+  // crowding is the same from the first step on.
+  if (walk) {
+    std::mt19937 depthRng(seed + 1);
+    std::uniform_real_distribution<float> depth(s.lo.y, s.hi.y);
+    for (Vec3& p : s.start) p.y = depth(depthRng);
   }
   std::vector<uint32_t> order(n);
   for (int i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
@@ -76,7 +89,8 @@ class Moves {
  public:
   static constexpr size_t kBlock = 32;
 
-  Moves(const Scene& s, bool walk) : scene_(s), walk_(walk), rng_(777), order_(s.start.size()), block_(kBlock) {
+  Moves(const Scene& s, bool walk)
+      : scene_(s), walk_(walk), rng_(777), order_(s.start.size()), at_(s.start), block_(kBlock) {
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
     for (auto& b : block_) b.reserve(order_.size() / 5 + 1);
     if (walk_) refill();
@@ -88,7 +102,13 @@ class Moves {
     for (auto& buf : block_) {
       buf.clear();
       for (size_t i = 0; i < movers; ++i) std::swap(order_[i], order_[i + rng_() % (n - i)]);
-      for (size_t i = 0; i < movers; ++i) buf.push_back({order_[i], {step(rng_), step(rng_), step(rng_)}});
+      for (size_t i = 0; i < movers; ++i) {
+        Vec3& p = at_[order_[i]];
+        const Vec3 d = {inside(p.x, step(rng_), scene_.lo.x, scene_.hi.x), inside(p.y, step(rng_), scene_.lo.y, scene_.hi.y),
+                        inside(p.z, step(rng_), scene_.lo.z, scene_.hi.z)};
+        p += d;
+        buf.push_back({order_[i], d});
+      }
     }
     used_ = 0;
   }
@@ -103,10 +123,14 @@ class Moves {
   }
 
  private:
+  // The step along one axis, turned back when it would leave [lo, hi].
+  static float inside(float at, float d, float lo, float hi) { return at + d < lo || at + d > hi ? -d : d; }
+
   const Scene& scene_;
   bool walk_;
   std::mt19937 rng_;
   std::vector<uint32_t> order_;
+  std::vector<Vec3> at_;  // where the walk has taken each sphere (the sides add the same moves)
   std::vector<std::vector<Move>> block_;
   size_t used_ = 0;
   size_t cursor_ = 0;
@@ -257,10 +281,10 @@ class BulletSide {
 };
 #endif
 
-const Scene& sceneFor(int n) {
-  static std::map<int, Scene> scenes;
-  auto it = scenes.find(n);
-  if (it == scenes.end()) it = scenes.emplace(n, makeScene(n, 1234u + static_cast<uint32_t>(n))).first;
+const Scene& sceneFor(int n, bool walk) {
+  static std::map<std::pair<int, bool>, Scene> scenes;
+  auto it = scenes.find({n, walk});
+  if (it == scenes.end()) it = scenes.emplace(std::pair{n, walk}, makeScene(n, 1234u + static_cast<uint32_t>(n), walk)).first;
   return it->second;
 }
 
@@ -270,7 +294,7 @@ std::string disagreement(int n, bool walk) {
   auto it = verdicts.find({n, walk});
   if (it != verdicts.end()) return it->second;
   std::string verdict;
-  const Scene& s = sceneFor(n);
+  const Scene& s = sceneFor(n, walk);
   OurSide ours(s, walk);
   EventList a, b;
   ours.step();
@@ -307,7 +331,7 @@ void runSteps(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  const Scene& s = sceneFor(n);
+  const Scene& s = sceneFor(n, walk);
   Side side(s, walk);
   for (int k = 0; k < 200; ++k) side.step();  // settle: first contacts entered, buffers grown
   size_t events = 0;
