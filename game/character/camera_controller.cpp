@@ -91,7 +91,11 @@ void CameraController::Tick(UpdateType when) {
   if (when != updateType) return;
   details.deltaTime = eng::Time::deltaTime();
   // The state in force moves the camera with this step's details.
-  if (auto* state = dynamic_cast<CameraState*>(stateInForce())) state->cameraDetails = details;
+  if (const MVVM::StatePtr& inForce = currentAnyState ? currentAnyState : currentState; inForce != castFor_) {
+    castFor_ = inForce;
+    castState_ = dynamic_cast<CameraState*>(inForce.get());
+  }
+  if (castState_) castState_->cameraDetails = details;
   StatesExecution();
 }
 

@@ -97,6 +97,11 @@ class CameraController final : public MVVM::StateMachine {
 
  private:
   void Tick(UpdateType when);
+
+  // The state in force as a camera state, cast once per change of state. Holding the state keeps
+  // its address from being reused by another while it is remembered.
+  MVVM::StatePtr castFor_;
+  CameraState* castState_ = nullptr;
 };
 
 }  // namespace GameDevUtils::CameraController
