@@ -118,8 +118,14 @@ Rigidbody* RaycastHit::rigidbody() const {
 }
 
 namespace {
+// The 3D collider of a shape, or null for a flat one (queries come every step: no cast).
+Collider* collider3D(physics::PhysicsSystem& sys, physics::ShapeId id) {
+  physics::ColliderBase* c = sys.colliderOf(id);
+  return c && c->serviceKind() == physics::ColliderBase::kKind3D ? static_cast<Collider*>(c) : nullptr;
+}
+
 bool toHit(physics::PhysicsSystem& sys, const physics::RayHit& h, RaycastHit& hit) {
-  auto* c = dynamic_cast<Collider*>(sys.colliderOf(h.shape));
+  Collider* c = collider3D(sys, h.shape);
   if (!c) return false;
   hit.point = h.point;
   hit.normal = h.normal;
@@ -132,7 +138,7 @@ size_t collidersOf(physics::PhysicsSystem& sys, const std::vector<physics::Shape
                    std::vector<Collider*>& out) {
   out.clear();
   for (physics::ShapeId id : ids)
-    if (auto* c = dynamic_cast<Collider*>(sys.colliderOf(id))) out.push_back(c);
+    if (Collider* c = collider3D(sys, id)) out.push_back(c);
   return out.size();
 }
 }  // namespace

@@ -32,6 +32,8 @@ namespace eng {
 class GameObject;
 class Transform;
 class Rigidbody;
+class Collider;
+class Collider2D;
 
 namespace physics {
 class PhysicsSystem;
@@ -40,8 +42,6 @@ class PhysicsSystem;
 class ColliderBase : public Component {
  public:
   static constexpr uint8_t kKind3D = 1, kKindFlat = 2;  // Component::serviceKind()
-  ColliderBase() { serviceKind_ = kKind3D; }
-  ColliderBase(const ColliderBase& o) : Component(o), isTrigger(o.isTrigger) {}
 
   bool isTrigger = false;
 
@@ -58,6 +58,12 @@ class ColliderBase : public Component {
   void onDisable() override;
 
  private:
+  // Only the two families derive from here, so the service kind tells which one a collider is.
+  friend class eng::Collider;
+  friend class eng::Collider2D;
+  ColliderBase() { serviceKind_ = kKind3D; }
+  ColliderBase(const ColliderBase& o) : Component(o), isTrigger(o.isTrigger) {}
+
   friend class PhysicsSystem;
   ShapeId shape_{};
   int slot_ = -1;  // entry in the system's collider list while registered
