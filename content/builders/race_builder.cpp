@@ -385,11 +385,12 @@ void raceInsects(SceneBuild& b) {
     go->setActive(false);
     dress->raceInsects.push_back(go);
   }
-  eng::GameObject* splash = eng::GameObject::createTemplate("RaceSplash");
-  auto* burst = splash->addComponent<eng::ParticleEffect>();
-  burst->playOnAwake = true;
-  burst->duration = 1;
-  dress->raceSplashPrefeb = splash;
+  // Built once: templates outlive the scene, and a new one for every race would pile up.
+  dress->raceSplashPrefeb = parts::sharedTemplate("RaceSplash", [](eng::GameObject& splash) {
+    auto* burst = splash.addComponent<eng::ParticleEffect>();
+    burst->playOnAwake = true;
+    burst->duration = 1;
+  });
   dress->canvasRacePlayer = parts::node("CanvasRacePlayer", &dressGo->transform(), {0, 2, 0});
   dress->canvasRacePlayer->addComponent<eng::Canvas>()->renderMode = eng::RenderMode::WorldSpace;
   dress->canvasRacePlayerText = dress->canvasRacePlayer->addComponent<eng::Text>();

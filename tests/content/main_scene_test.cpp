@@ -287,8 +287,12 @@ TEST_F(MainSceneTest, ReloadsKeepObjectRoutineAndSubscriberCountsFlat) {
     return Counts{eng::engine().objectCount(), eng::engine().routineCount(), eng::detail::classWideLiveEntries(),
                   eng::Resources::names().size()};
   };
-  auto reload = [this](int i) { load(i % 4 == 3 ? "LizardScene" : "InsectScene"); };
-  for (int i = 0; i < 20; ++i) reload(i);  // warm-up
+  // The race and the train too: every scene the game opens, over and after the others.
+  auto reload = [this](int i) {
+    static constexpr const char* kCycle[] = {"InsectScene", "Race", "InsectScene", "LizardScene", "Train", "Train"};
+    load(kCycle[i % 6]);
+  };
+  for (int i = 0; i < 24; ++i) reload(i);  // warm-up, ending where the loop below ends
   const Counts warm = counts();
   // Stale subscriptions are dropped in batches, so what the events hold goes up and down; it must
   // not climb.
