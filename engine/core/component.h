@@ -2,6 +2,7 @@
 // Components belong to one scene object. Their hooks run only while the object is active in the
 // hierarchy and the component is enabled (creation runs regardless of the enabled flag).
 // Only behaviours take part in the per-frame hooks (fixed step, update, late update).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,6 +166,43 @@ class Component : public Object {
 };
 
 namespace detail {
+// The casts to T met so far, by the component's dynamic type: where its T part sits, or that it
+// has none. A look-up over many objects meets few types, and a failed dynamic cast compares type
+// names all the way up the hierarchy. Fixed size, so a type first met mid-play allocates nothing;
+// once full, further types are cast each time.
+template <class T>
+class CastCache {
+ public:
+  static T* cast(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    size_t i = slotOf(type);
+    for (size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
+      const Entry& e = table_[i];
+      if (e.type == type) return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+      if (e.type == nullptr) break;
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (used_ < kSlots / 2) {
+      ++used_;
+      table_[i] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA};
+    }
+    return t;
+  }
+
+ private:
+  static constexpr size_t kSlots = 64;
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  struct Entry {
+    const std::type_info* type;
+    std::ptrdiff_t offset;
+  };
+  static size_t slotOf(const std::type_info* type) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+  }
+  static inline Entry table_[kSlots] = {};
+  static inline size_t used_ = 0;
+};
+
 // `c` as a T, or null. A final T that declares ENG_COMPONENT itself is recognised by its type key.
 template <class T>
 T* componentAs(Component* c) {
@@ -172,9 +210,9 @@ T* componentAs(Component* c) {
     if constexpr (std::is_same_v<typename T::EngComponentSelf, T>)
       return c->typeKey() == T::engTypeKey() ? static_cast<T*>(c) : nullptr;
     else
-      return dynamic_cast<T*>(c);
+      return CastCache<T>::cast(c);
   } else {
-    return dynamic_cast<T*>(c);
+    return CastCache<T>::cast(c);
   }
 }
 // `c`, whose type key is `key`, added to `out` when it is a T.
@@ -186,7 +224,7 @@ void collectKeyed(Component* c, const void* key, std::vector<T*>& out) {
       return;
     }
   }
-  if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  if (auto* t = CastCache<T>::cast(c)) out.push_back(t);
 }
 }  // namespace detail
 

@@ -75,13 +75,20 @@ void Engine::moveRootTo(GameObject* go, int sceneHandle) {
 // once their objects are gone, so the name's next object allocates nothing here.
 void Engine::indexName(GameObject* go) {
   std::vector<GameObject*>& list = byName_[go->name_];
+  go->nameSlot_ = list.size();
   list.push_back(go);
   go->nameList_ = &list;
 }
 
+// The last of the name takes the place: look-ups order their results by the hierarchy, not by
+// the entry, and a scene's many objects of one name go without a search each.
 void Engine::unindexName(GameObject* go) {
-  if (go->nameList_ == nullptr) return;
-  std::erase(*go->nameList_, go);
+  std::vector<GameObject*>* list = go->nameList_;
+  if (list == nullptr) return;
+  GameObject* last = list->back();
+  (*list)[go->nameSlot_] = last;
+  last->nameSlot_ = go->nameSlot_;
+  list->pop_back();
   go->nameList_ = nullptr;
 }
 

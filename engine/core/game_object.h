@@ -154,6 +154,7 @@ class GameObject final : public Object {
 
   std::string name_;
   std::vector<GameObject*>* nameList_ = nullptr;  // its entry in the engine's index by name
+  size_t nameSlot_ = 0;                           // and where it sits in that entry
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

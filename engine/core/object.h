@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +74,15 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
   ObjectId id() const { return id_; }
+
+  // Objects and components come from free lists by size: a scene load makes and drops thousands
+  // of them, and the general heap spends more on that churn than on anything the load does.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    ::operator delete(p, size, a);
+  }
 
  private:
   friend class Engine;
