@@ -24,6 +24,9 @@ Vec3 unitOf(Vec3 d) {
 ContactWorld::ContactWorld() : ContactWorld(Config{}) {}
 
 ContactWorld::ContactWorld(const Config& cfg) : cfg_(cfg), grid_(cfg.baseCell) {
+#if defined(__x86_64__)
+  wide_ = __builtin_cpu_supports("avx2");
+#endif
   // Order cells of 16 base cells: a crowd of small shapes shares one, a neighbour is a cell away.
   invOrderCell_ = 1.0f / (16.0f * (cfg_.baseCell > 0 ? cfg_.baseCell : 0.5f));
 }
@@ -392,71 +395,24 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
 
 // Tests every edge of i again. An edge with both sides changed is tested from both; the second
 // test finds the state already updated. The common case, a ball with a body whose neighbours are
-// all balls, is read in one pass that writes nothing, 64 edges at a time (4 at once in vector
-// registers where there are some, with the same float steps in the same order, the last four
-// padded with i itself and masked, so a short list takes no scalar tail), noting which edges
-// changed touching; anything else (a bodiless ball, whose edges may have to go, a shape that is
-// not a ball or meets one, a trigger flag just changed) takes the full pass. A neighbour whose
-// trigger flag changed sets the pair's trigger bit in its own full pass.
-[[gnu::always_inline]] inline void ContactWorld::retest(uint32_t i) {
+// all balls, is read in one pass that writes nothing, 64 edges at a time (4 or 8 at once in vector
+// registers, with the same float steps in the same order, the last group padded with i itself and
+// masked, so a short list takes no scalar tail), noting which edges changed touching; anything
+// else (a bodiless ball, whose edges may have to go, a shape that is not a ball or meets one, a
+// trigger flag just changed) takes the full pass. A neighbour whose trigger flag changed sets the
+// pair's trigger bit in its own full pass.
+template <class Groups>
+[[gnu::always_inline]] inline void ContactWorld::retest(uint32_t i, Groups groups) {
   const Hot hi = hot_[i];
   if (hi.kind != ShapeKind::Sphere || (hi.flags & (kBody | kFull)) != kBody) {
     retestFull(i);
     return;
   }
-  const Edge* ei = edgesOf(i);
-  const Hot* hot = hot_.data();
   const uint32_t n = hi.size;
   const uint8_t trigAll = (hi.flags & kTrig) ? kTriggerPair : 0;
-  // kTrig sits two bits above kTriggerPair.
-  auto stateBits = [&](bool t, const Hot& ho) {
-    return static_cast<uint8_t>((t ? kTouching : 0) | trigAll | ((ho.flags >> 2) & kTriggerPair));
-  };
-  static_assert(sizeof(Edge) == 8 && std::bit_cast<uint64_t>(Edge{0, 0, 1}) == uint64_t{1} << 56,
-                "the vector pass reads an edge's state from the top byte of its second word");
   for (uint32_t base = 0; base < n; base += 64) {
-    const uint32_t m = std::min<uint32_t>(64, n - base);
-    uint64_t changed = 0;
     uint32_t oddSeen = 0;
-#if defined(__SSE2__)
-    const __m128 cx = _mm_set1_ps(hi.c.x), cy = _mm_set1_ps(hi.c.y), cz = _mm_set1_ps(hi.c.z);
-    const __m128 cr = _mm_set1_ps(hi.r);
-    const __m128i one = _mm_set1_epi32(kTouching), exact = _mm_set1_epi32(kExactPair);
-    for (uint32_t k = 0; k < m; k += 4) {
-      const Edge* e = ei + base + k;
-      const uint32_t left = m - k;
-      // Past the list's end (its room is a multiple of four) the lanes read i itself.
-      const Hot& h0 = hot[e[0].other];
-      const Hot& h1 = hot[left > 1 ? e[1].other : i];
-      const Hot& h2 = hot[left > 2 ? e[2].other : i];
-      const Hot& h3 = hot[left > 3 ? e[3].other : i];
-      const uint32_t valid = left >= 4 ? 0xfu : (1u << left) - 1;
-      // Each Hot starts with its centre and radius: transposed into x, y, z and r of the four.
-      __m128 x = _mm_load_ps(&h0.c.x), y = _mm_load_ps(&h1.c.x), z = _mm_load_ps(&h2.c.x), r = _mm_load_ps(&h3.c.x);
-      _MM_TRANSPOSE4_PS(x, y, z, r);
-      const __m128 dx = _mm_sub_ps(cx, x), dy = _mm_sub_ps(cy, y), dz = _mm_sub_ps(cz, z);
-      const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-      const __m128 rr = _mm_add_ps(cr, r);
-      const __m128i t = _mm_and_si128(_mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr))), one);
-      // States sit in the top bytes of words 1, 3, 5 and 7 of the 32 bytes.
-      const __m128 v0 = _mm_loadu_ps(reinterpret_cast<const float*>(e));
-      const __m128 v1 = _mm_loadu_ps(reinterpret_cast<const float*>(e) + 4);
-      const __m128i s = _mm_srli_epi32(_mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1))), 24);
-      const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(s, exact), exact);
-      oddSeen |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(odd))) & valid;
-      const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(s, one), t);
-      changed |= static_cast<uint64_t>(~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(same))) & valid) << k;
-    }
-#else
-    for (uint32_t k = 0; k < m; ++k) {
-      const Edge e = ei[base + k];
-      const Hot& ho = hot[e.other];
-      oddSeen |= e.state & kExactPair;
-      const float rr = hi.r + ho.r;
-      const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
-      changed |= static_cast<uint64_t>(t != ((e.state & kTouching) != 0)) << k;
-    }
-#endif
+    uint64_t changed = groups(hi, edgesOf(i) + base, std::min<uint32_t>(64, n - base), oddSeen);
     if (oddSeen) {
       retestFull(i);
       return;
@@ -467,13 +423,112 @@ void ContactWorld::noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to) 
       const Hot& ho = hot_[e.other];
       const float rr = hi.r + ho.r;
       const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
-      const uint8_t to = stateBits(t, ho);
+      // kTrig sits two bits above kTriggerPair.
+      const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | trigAll | ((ho.flags >> 2) & kTriggerPair));
       noteChange(i, e.other, e.state, to);
       edgesOf(i)[p].state = to;
       edgesOf(e.other)[e.back].state = to;
     }
   }
 }
+
+// The ball test of up to 64 edges from `e` on: bit k set where edge k's touching changed; `odd`
+// gets a bit where a side is not a ball. An edge's state is the top byte of its 64-bit word, so
+// shifting its bit to the word's top and taking the sign bits reads four or eight at once.
+#if defined(__SSE2__)
+namespace {
+template <int kBit>
+[[gnu::always_inline]] inline uint32_t stateBits4(const void* e) {
+  const __m128i lo = _mm_loadu_si128(static_cast<const __m128i*>(e));
+  const __m128i hi = _mm_loadu_si128(static_cast<const __m128i*>(e) + 1);
+  return static_cast<uint32_t>(_mm_movemask_pd(_mm_castsi128_pd(_mm_slli_epi64(lo, 7 - kBit))) |
+                               _mm_movemask_pd(_mm_castsi128_pd(_mm_slli_epi64(hi, 7 - kBit))) << 2);
+}
+}  // namespace
+#endif
+
+uint64_t ContactWorld::BallGroups4::operator()(const Hot& hi, const Edge* ei, uint32_t m,
+                                               uint32_t& oddSeen) const {
+  static_assert(sizeof(Edge) == 8 && std::bit_cast<uint64_t>(Edge{0, 0, 1}) == uint64_t{1} << 56,
+                "the vector pass reads an edge's state from the top byte of its 64-bit word");
+  uint64_t changed = 0;
+#if defined(__SSE2__)
+  const __m128 cx = _mm_set1_ps(hi.c.x), cy = _mm_set1_ps(hi.c.y), cz = _mm_set1_ps(hi.c.z);
+  const __m128 cr = _mm_set1_ps(hi.r);
+  for (uint32_t k = 0; k < m; k += 4) {
+    const Edge* e = ei + k;
+    const uint32_t left = m - k;
+    // Past the list's end (its room is a multiple of eight) the lanes read slot 0, without a
+    // branch on the length.
+    const Hot& h0 = hot[e[0].other];
+    const Hot& h1 = hot[e[1].other & (0u - (left > 1))];
+    const Hot& h2 = hot[e[2].other & (0u - (left > 2))];
+    const Hot& h3 = hot[e[3].other & (0u - (left > 3))];
+    const uint32_t valid = (1u << std::min<uint32_t>(left, 4)) - 1;
+    // Each Hot starts with its centre and radius: transposed into x, y, z and r of the four.
+    __m128 x = _mm_load_ps(&h0.c.x), y = _mm_load_ps(&h1.c.x), z = _mm_load_ps(&h2.c.x), r = _mm_load_ps(&h3.c.x);
+    _MM_TRANSPOSE4_PS(x, y, z, r);
+    const __m128 dx = _mm_sub_ps(cx, x), dy = _mm_sub_ps(cy, y), dz = _mm_sub_ps(cz, z);
+    const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 rr = _mm_add_ps(cr, r);
+    const uint32_t t = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmple_ps(d2, _mm_mul_ps(rr, rr))));
+    oddSeen |= stateBits4<2>(e) & valid;
+    changed |= static_cast<uint64_t>((t ^ stateBits4<0>(e)) & valid) << k;
+  }
+#else
+  for (uint32_t k = 0; k < m; ++k) {
+    const Edge e = ei[k];
+    const Hot& ho = hot[e.other];
+    oddSeen |= e.state & kExactPair;
+    const float rr = hi.r + ho.r;
+    const bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
+    changed |= static_cast<uint64_t>(t != ((e.state & kTouching) != 0)) << k;
+  }
+#endif
+  return changed;
+}
+
+#if defined(__x86_64__)
+// The same eight at a time, where the processor has 256-bit registers.
+[[gnu::target("avx2")]] uint64_t ContactWorld::BallGroups8::operator()(const Hot& hi, const Edge* ei, uint32_t m,
+                                                                      uint32_t& oddSeen) const {
+  uint64_t changed = 0;
+  const __m256 cx = _mm256_set1_ps(hi.c.x), cy = _mm256_set1_ps(hi.c.y), cz = _mm256_set1_ps(hi.c.z);
+  const __m256 cr = _mm256_set1_ps(hi.r);
+  for (uint32_t k = 0; k < m; k += 8) {
+    const Edge* e = ei + k;
+    const uint32_t left = m - k;
+    auto at = [&](uint32_t j) { return _mm_load_ps(&hot[e[j].other & (0u - (left > j))].c.x); };
+    const uint32_t valid = (1u << std::min<uint32_t>(left, 8)) - 1;
+    // Lanes j and j + 4 share a register, then the 4 x 4 transpose within each half.
+    const __m256 a0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(&hot[e[0].other].c.x)), at(4), 1);
+    const __m256 a1 = _mm256_insertf128_ps(_mm256_castps128_ps256(at(1)), at(5), 1);
+    const __m256 a2 = _mm256_insertf128_ps(_mm256_castps128_ps256(at(2)), at(6), 1);
+    const __m256 a3 = _mm256_insertf128_ps(_mm256_castps128_ps256(at(3)), at(7), 1);
+    const __m256 t0 = _mm256_unpacklo_ps(a0, a1), t1 = _mm256_unpacklo_ps(a2, a3);
+    const __m256 t2 = _mm256_unpackhi_ps(a0, a1), t3 = _mm256_unpackhi_ps(a2, a3);
+    const __m256 x = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 y = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 z = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 r = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 dx = _mm256_sub_ps(cx, x), dy = _mm256_sub_ps(cy, y), dz = _mm256_sub_ps(cz, z);
+    const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
+    const __m256 rr = _mm256_add_ps(cr, r);
+    const uint32_t t = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_cmp_ps(d2, _mm256_mul_ps(rr, rr), _CMP_LE_OQ)));
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+    const __m256i hi4 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e) + 1);
+    // Lambdas do not take the function's target: spelled out.
+    const __m256d oddLo = _mm256_castsi256_pd(_mm256_slli_epi64(lo, 5));
+    const __m256d oddHi = _mm256_castsi256_pd(_mm256_slli_epi64(hi4, 5));
+    const __m256d wasLo = _mm256_castsi256_pd(_mm256_slli_epi64(lo, 7));
+    const __m256d wasHi = _mm256_castsi256_pd(_mm256_slli_epi64(hi4, 7));
+    oddSeen |= static_cast<uint32_t>(_mm256_movemask_pd(oddLo) | _mm256_movemask_pd(oddHi) << 4) & valid;
+    const uint32_t was = static_cast<uint32_t>(_mm256_movemask_pd(wasLo) | _mm256_movemask_pd(wasHi) << 4);
+    changed |= static_cast<uint64_t>((t ^ was) & valid) << k;
+  }
+  return changed;
+}
+#endif
 
 // Ball against ball is decided without a branch on the outcome, which the scatter of the shapes
 // would make unpredictable.
@@ -632,6 +687,37 @@ void ContactWorld::mergeEvents() {
   eventCount_[cur_] = w;
 }
 
+template <class Groups>
+[[gnu::always_inline]] inline void ContactWorld::retestDirty(Groups groups) {
+  const size_t nd = dirty_.size();
+  if (hot_.size() < kPrefetchFrom) {
+    for (size_t k = 0; k < nd; ++k) {
+      if (k + 4 < nd) __builtin_prefetch(edgesOf(dirty_[k + 4]));
+      retest(dirty_[k], groups);
+    }
+    return;
+  }
+  // Past the cache the neighbours of the next shape are fetched early too.
+  for (size_t k = 0; k < nd; ++k) {
+    if (k + kEdgesAhead < nd) {
+      const Edge* e = edgesOf(dirty_[k + kEdgesAhead]);
+      __builtin_prefetch(e);
+      __builtin_prefetch(e + 5);
+    }
+    if (k + kHotAhead < nd) {
+      const uint32_t j = dirty_[k + kHotAhead];
+      const Edge* next = edgesOf(j);
+      for (uint32_t p = 0, m = hot_[j].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
+    }
+    retest(dirty_[k], groups);
+  }
+}
+
+#if defined(__x86_64__)
+// Flattened: the 256-bit groups inline only into a caller of their target.
+[[gnu::target("avx2"), gnu::flatten]] void ContactWorld::retestDirtyWide() { retestDirty(BallGroups8{hot_.data()}); }
+#endif
+
 void ContactWorld::step() {
   changes_.clear();
   // 1. Re-bin what left its fat bounds, and test again the edges of everything that changed.
@@ -654,28 +740,12 @@ void ContactWorld::step() {
     if ((h.marks & kDirty) && hot_[i].size > 0) dirty_.push_back(i);
     h.marks = 0;
   });
-  const size_t nd = dirty_.size();
-  if (hot_.size() < kPrefetchFrom) {
-    for (size_t k = 0; k < nd; ++k) {
-      if (k + 4 < nd) __builtin_prefetch(edgesOf(dirty_[k + 4]));
-      retest(dirty_[k]);
-    }
-  } else {
-    // Past the cache the neighbours of the next shape are fetched early too.
-    for (size_t k = 0; k < nd; ++k) {
-      if (k + kEdgesAhead < nd) {
-        const Edge* e = edgesOf(dirty_[k + kEdgesAhead]);
-        __builtin_prefetch(e);
-        __builtin_prefetch(e + 5);
-      }
-      if (k + kHotAhead < nd) {
-        const uint32_t j = dirty_[k + kHotAhead];
-        const Edge* next = edgesOf(j);
-        for (uint32_t p = 0, m = hot_[j].size; p < m; ++p) __builtin_prefetch(&hot_[next[p].other]);
-      }
-      retest(dirty_[k]);
-    }
-  }
+#if defined(__x86_64__)
+  if (wide_)
+    retestDirtyWide();
+  else
+#endif
+    retestDirty(BallGroups4{hot_.data()});
   // 2. New neighbours of the re-binned shapes (all of them are in the grid by now).
   for (uint32_t i : rebinned_) findNeighbours(i);
   // 3. Events.

@@ -307,9 +307,25 @@ class ContactWorld {
   void removeEdge(uint32_t a, uint32_t at);  // edge `at` of a's list, and its reverse
   void dropEdges(uint32_t i);                // every edge of i; touching ones end silently
   [[nodiscard]] bool adjacent(uint32_t a, uint32_t b) const;
-  void noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to);
-  [[gnu::always_inline]] inline void retest(uint32_t i);
-  void retestFull(uint32_t i);
+  [[gnu::noinline]] void noteChange(uint32_t a, uint32_t b, uint8_t from, uint8_t to);
+  // The ball pass over a run of edges, 4 or 8 at a time (see retest()).
+  struct BallGroups4 {
+    const Hot* hot;
+    [[gnu::always_inline]] inline uint64_t operator()(const Hot& hi, const Edge* e, uint32_t m,
+                                                      uint32_t& odd) const;
+  };
+  struct BallGroups8 {
+    const Hot* hot;
+    uint64_t operator()(const Hot& hi, const Edge* e, uint32_t m,
+                                                      uint32_t& odd) const;
+  };
+  template <class Groups>
+  void retest(uint32_t i, Groups groups);
+  template <class Groups>
+  void retestDirty(Groups groups);
+  void retestDirtyWide();
+  bool wide_ = false;  // 256-bit registers there
+  [[gnu::noinline]] void retestFull(uint32_t i);
   void findNeighbours(uint32_t i);
   void mergeEvents();
 
