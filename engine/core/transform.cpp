@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "engine/math/quat_lanes.h"
 
 namespace eng {
 namespace {
@@ -104,6 +105,51 @@ void Transform::rotate(Vec3 e, bool worldSpace) {
 void Transform::lookAt(Vec3 p, Vec3 up) {
   Vec3 d = p - position();
   if (d.sqrMagnitude() > 1e-12f) setRotation(Quat::lookRotation(d, up));
+}
+
+void Transform::lookAtEach(std::span<Transform* const> ts, Vec3 p, Vec3 up) {
+  const size_t n = ts.size();
+  for (size_t k = 0; k < n; k += 4) {
+    Transform* const* b = ts.data() + k;
+    const int m = static_cast<int>(std::min<size_t>(4, n - k));
+    // Spread over the heap: the fours after this one are asked for early, then their parents.
+    for (size_t i = 0; i < 4; ++i) {
+      if (k + 8 + i < n) __builtin_prefetch(b[8 + i]);
+      if (k + 4 + i < n) __builtin_prefetch(b[4 + i]->parent_);
+    }
+    // One under an earlier one of its four would be placed by that one's new turn: one at a time.
+    bool nested = false;
+    for (int i = 0; i + 1 < m; ++i) nested |= !b[i]->children_.empty();
+    if (nested) {
+      for (int i = 0; i < m; ++i) b[i]->lookAt(p, up);
+      continue;
+    }
+    FacingLanes lanes;
+    unsigned turn = 0;
+    for (int i = 0; i < 4; ++i) {
+      if (i >= m) {
+        lanes.dir[i] = Vec3::forward();  // an unused lane
+        continue;
+      }
+      const Transform& t = *b[i];
+      const Vec3 d = p - t.position();
+      lanes.dir[i] = d;
+      if (d.sqrMagnitude() > 1e-12f) turn |= 1u << i;
+      if (t.parent_) {
+        lanes.parentRot[i] = t.parent_->rotation();
+        lanes.parented |= 1u << i;
+      }
+    }
+    Quat local[4];
+    const unsigned done = facingRotations(lanes, up, local);
+    for (int i = 0; i < m; ++i) {
+      if (!(turn & (1u << i))) continue;
+      if (done & (1u << i))
+        b[i]->assignLocalRotation(local[i]);
+      else
+        b[i]->lookAt(p, up);
+    }
+  }
 }
 
 Transform* Transform::getChild(int i) const {

@@ -4,6 +4,7 @@
 // recomputed on demand only after this transform or an ancestor changed. A transform can be
 // watched (a service that mirrors world placements, such as the physics world): each change of
 // its world placement then queues it once in the engine's list of changed transforms.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ class Transform final : public Component {
   void rotate(Vec3 eulerDegrees, bool worldSpace = false);
   void lookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::up());
   void lookAt(const Transform& target, Vec3 worldUp = Vec3::up()) { lookAt(target.position(), worldUp); }
+  // lookAt(worldPoint, worldUp) for each in order, to the same bits; four at a time side by side
+  // (as long as none of a four is another's ancestor), so their long arithmetic chains overlap.
+  static void lookAtEach(std::span<Transform* const> ts, Vec3 worldPoint, Vec3 worldUp = Vec3::up());
 
   // Hierarchy. Pointers are valid for the current frame only; keep Refs across frames.
   Transform* parent() const { return parent_; }

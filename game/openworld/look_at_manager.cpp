@@ -58,6 +58,7 @@ void LookAtManager::awake() {
   collect<CanvasLook>(gameObject(), canvas);
   // Room for every gathered marker shown at once: showing a bar never grows the list in play.
   shown_.reserve(filler.size() + canvas.size());
+  turning_.reserve(shown_.capacity());
   for (const auto& f : filler) adopt(*f.get());
   for (const auto& c : canvas) adopt(*c.get());
   collect<AiMovement>(gameObject(), aiMovements);
@@ -75,18 +76,13 @@ void LookAtManager::start() {
 }
 
 void LookAtManager::update() {
-  // Many insects spread over the heap: what an entry a few places on reads is asked for early
-  // (its transform, then the parent whose world placement it is composed from).
   if (eng::Camera* cam = eng::Camera::main()) {
-    const eng::Vec3 eye = cam->transform().position();
-    const size_t n = shown_.size();
-    for (size_t k = 0; k < n; ++k) {
-      if (k + 8 < n) __builtin_prefetch(shown_[k + 8].transform.get());
-      if (k + 4 < n)
-        if (const eng::Transform* t = shown_[k + 4].transform.get(); t && t->parent()) __builtin_prefetch(t->parent());
-      if (eng::Transform* t = shown_[k].transform.get()) t->lookAt(eye);
-    }
+    turning_.clear();
+    for (const Shown& s : shown_)
+      if (eng::Transform* t = s.transform.get()) turning_.push_back(t);
+    eng::Transform::lookAtEach(turning_, cam->transform().position());
   }
+  // Many insects spread over the heap: what an entry a few places on reads is asked for early.
   const size_t n = aiMovements.size();
   for (size_t k = 0; k < n; ++k) {
     if (k + 8 < n) __builtin_prefetch(aiMovements[k + 8].get());

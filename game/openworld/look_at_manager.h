@@ -57,6 +57,7 @@ class LookAtManager : public eng::Behaviour {
     eng::Ref<eng::Transform> transform;
   };
   std::vector<Shown> shown_;
+  std::vector<eng::Transform*> turning_;  // this frame's shown transforms, turned together
 };
 
 }  // namespace game
