@@ -1,10 +1,52 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/time.h"
 
 namespace eng {
+
+namespace {
+constexpr size_t kSpareRooms = 256;
+// Never destroyed: animators may go after statics at exit.
+std::vector<std::vector<Animator::Record>>& spareRooms() {
+  static auto* rooms = [] {
+    auto* r = new std::vector<std::vector<Animator::Record>>;
+    r->reserve(kSpareRooms);
+    return r;
+  }();
+  return *rooms;
+}
+}  // namespace
+
+Animator::History::History(const History& o) : std::vector<Record>() {
+  if (o.capacity() >= kHistoryLimit)
+    makeFullRoom();
+  else
+    reserve(std::max(kHistoryReserve, o.capacity()));
+  assign(o.begin(), o.end());
+}
+
+Animator::History::~History() {
+  auto& rooms = spareRooms();
+  if (capacity() < kHistoryLimit || rooms.size() == rooms.capacity()) return;
+  clear();
+  rooms.push_back(std::move(static_cast<std::vector<Record>&>(*this)));
+}
+
+void Animator::History::makeFullRoom() {
+  if (capacity() >= kHistoryLimit) return;
+  auto& rooms = spareRooms();
+  if (rooms.empty()) {
+    reserve(kHistoryLimit);
+    return;
+  }
+  std::vector<Record>& room = rooms.back();
+  room.assign(std::make_move_iterator(begin()), std::make_move_iterator(end()));
+  swap(room);
+  rooms.pop_back();
+}
 
 Animator::Param* Animator::find(std::string_view name, Type t) {
   for (auto& p : params_)
@@ -28,7 +70,7 @@ void Animator::record(Record::Kind k, std::string_view name, float v) {
   if (history_.size() >= kHistoryLimit)
     history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryLimit / 2));
   // A busy animator outgrows its first room once, straight to the limit.
-  if (history_.size() == history_.capacity()) history_.reserve(kHistoryLimit);
+  if (history_.size() == history_.capacity()) history_.makeFullRoom();
   history_.push_back(Record{k, std::string(name), v, static_cast<double>(Time::time())});
 }
 
@@ -98,7 +140,7 @@ void Animator::play(std::string_view state, float normalizedTime) {
 void Animator::addTriggerTransition(std::string trigger, std::string state) {
   transitions_.emplace_back(std::move(trigger), std::move(state));
   // Driven by triggers all through play: its record gets its full room now, when it is built.
-  history_.reserve(kHistoryLimit);
+  history_.makeFullRoom();
 }
 
 int Animator::triggerCount(std::string_view name) const {

@@ -84,9 +84,19 @@ class Animator : public Component {
     }
     Roomy& operator=(const Roomy&) = default;
   };
+  // The record, with the room of a copy's original. Full-size rooms of animators that are gone
+  // wait for the next ones: a scene load drops and builds dozens, and giving such blocks back to
+  // the heap and taking them again costs more than the rest of their objects.
+  struct History : std::vector<Record> {
+    History() { reserve(kHistoryReserve); }
+    History(const History& o);
+    History& operator=(const History&) = default;
+    ~History();
+    void makeFullRoom();
+  };
   Roomy<Param, kParamReserve> params_;
   std::vector<std::pair<std::string, std::string>> transitions_;
-  Roomy<Record, kHistoryReserve> history_;
+  History history_;
   std::string state_;
 };
 

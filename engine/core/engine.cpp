@@ -157,47 +157,59 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
   return instantiate(original, parent, nullptr);
 }
 
+namespace {
+// The objects of `g`'s subtree in hierarchy order, with the index of each one's parent.
+void collectSubtree(const GameObject* g, int parent, std::vector<const GameObject*>& objs, std::vector<int>& parentOf) {
+  const int me = static_cast<int>(objs.size());
+  objs.push_back(g);
+  parentOf.push_back(parent);
+  for (Transform* c : g->transform().children()) collectSubtree(&c->gameObject(), me, objs, parentOf);
+}
+}  // namespace
+
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent, const Placement* at) {
   auto& reg = detail::registry();
-  // Objects of the original in hierarchy order, with the index of each one's parent.
-  std::vector<const GameObject*> objs;
-  std::vector<int> parentOf;
-  std::function<void(const GameObject*, int)> collect = [&](const GameObject* g, int p) {
-    int me = static_cast<int>(objs.size());
-    objs.push_back(g);
-    parentOf.push_back(p);
-    for (Transform* c : g->transform_->children_) collect(&c->gameObject(), me);
-  };
-  collect(&original, -1);
+  // Member lists, reused: nothing below runs hooks until the copies are registered, and by then
+  // they are no longer read.
+  CopyScratch& cs = copyScratch_;
+  cs.objs.clear();
+  cs.parentOf.clear();
+  cs.ids.clear();
+  cs.firstId.clear();
+  cs.remap.clear();
+  collectSubtree(&original, -1, cs.objs, cs.parentOf);
 
   // Reserve every new id first, so references can be rewritten while the fields are copied.
-  std::unordered_map<uint64_t, ObjectId> map;
-  std::vector<ObjectId> goIds(objs.size());
-  std::vector<std::vector<ObjectId>> compIds(objs.size());
-  for (size_t i = 0; i < objs.size(); ++i) {
-    goIds[i] = reg.reserve();
-    map[objs[i]->id().key()] = goIds[i];
-    for (auto& c : objs[i]->components_) {
-      ObjectId nid = reg.reserve();
-      compIds[i].push_back(nid);
-      map[c->id().key()] = nid;
+  for (const GameObject* g : cs.objs) {
+    cs.firstId.push_back(cs.ids.size());
+    cs.ids.push_back(reg.reserve());
+    cs.remap.emplace_back(g->id().key(), cs.ids.back());
+    for (auto& c : g->components_) {
+      cs.ids.push_back(reg.reserve());
+      cs.remap.emplace_back(c->id().key(), cs.ids.back());
     }
   }
+  std::sort(cs.remap.begin(), cs.remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto& objs = cs.objs;
+  const auto& parentOf = cs.parentOf;
 
   int targetScene = parent ? parent->gameObject().scene_ : creationScene();
-  std::vector<GameObject*> copies(objs.size());
-  reg.remap = &map;
+  std::vector<GameObject*>& copies = cs.copies;
+  copies.assign(objs.size(), nullptr);
+  reg.remap = &cs.remap;
   for (size_t i = 0; i < objs.size(); ++i) {
     const GameObject* src = objs[i];
-    reg.pendingId = goIds[i];
+    const size_t firstId = cs.firstId[i];
+    reg.pendingId = cs.ids[firstId];
     auto* go = new GameObject(src->name_, targetScene);
     go->tag_ = src->tag_;
     go->layer_ = src->layer_;
     go->activeSelf_ = src->activeSelf_;
+    go->components_.reserve(src->components_.size());
     GameObject::hierarchyChanged();
     for (size_t k = 0; k < src->components_.size(); ++k) {
       const Component& sc = *src->components_[k];
-      reg.pendingId = compIds[i][k];
+      reg.pendingId = cs.ids[firstId + 1 + k];
       std::unique_ptr<Component> cc = sc.clone();
       if (!cc || typeid(*cc) != typeid(sc)) {
         reg.remap = nullptr;
@@ -220,6 +232,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent, c
     registerObject(copies[i], p);
   }
   GameObject* root = copies[0];
+  copies.clear();
   if (at) {
     root->transform_->setPosition(at->position);
     root->transform_->setRotation(at->rotation);

@@ -213,6 +213,14 @@ class Engine {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
   std::vector<int> pathA_, pathB_;  // scratch for ordering look-up results
+  struct CopyScratch {
+    std::vector<const GameObject*> objs;
+    std::vector<int> parentOf;
+    std::vector<ObjectId> ids;       // each object's id, then its components'
+    std::vector<size_t> firstId;     // where each object's ids start
+    std::vector<GameObject*> copies;
+    std::vector<std::pair<uint64_t, ObjectId>> remap;
+  } copyScratch_;
 };
 
 inline Engine& engine() { return Engine::get(); }

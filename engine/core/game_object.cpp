@@ -5,6 +5,12 @@
 
 namespace eng {
 
+namespace {
+// Most objects get a few components after their transform: room for them from the start saves
+// the list's regrowth as they are added.
+constexpr size_t kComponentRoom = 4;
+}  // namespace
+
 GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), scene_(scene) {
   engine().indexName(this);
 }
@@ -20,6 +26,7 @@ void GameObject::setName(std::string n) {
 GameObject* GameObject::create(std::string name, Transform* parent) {
   Engine& e = engine();
   auto* go = new GameObject(std::move(name), parent ? parent->gameObject().scene_ : e.creationScene());
+  go->components_.reserve(kComponentRoom);
   auto t = std::make_unique<Transform>();
   go->transform_ = t.get();
   t->go_ = go;

@@ -33,11 +33,11 @@ void Registry::release(ObjectId id) {
 }  // namespace detail
 
 namespace {
-// Sizes up to 1 KiB in 16-byte classes, carved from 64 KiB blocks that are kept for the process's
+// Sizes up to 4 KiB in 16-byte classes, carved from 64 KiB blocks that are kept for the process's
 // life (a scene's objects come back at every load). Larger objects and sanitized builds use the
 // heap directly, so the address sanitizer still sees every object's life.
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 64;
+constexpr std::size_t kClasses = 256;
 constexpr std::size_t kBlock = 64 * 1024;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolObjects = false;

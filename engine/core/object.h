@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <algorithm>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -41,8 +42,9 @@ class Registry {
   }
   size_t liveCount() const { return slots_.size() - free_.size(); }
 
-  // While a template is being copied, references into the template are rewritten to the copy.
-  const std::unordered_map<uint64_t, ObjectId>* remap = nullptr;
+  // While a template is being copied, references into the template are rewritten to the copy:
+  // (original's key, copy's id), sorted by key.
+  const std::vector<std::pair<uint64_t, ObjectId>>* remap = nullptr;
   // The id the next copied Object takes (reserved before copying so references can point to it).
   ObjectId pendingId{};
 
@@ -61,8 +63,9 @@ inline Registry& registry() {
 inline ObjectId remapped(ObjectId id) {
   const auto* m = registry().remap;
   if (m == nullptr || id.gen == 0) return id;
-  auto it = m->find(id.key());
-  return it == m->end() ? id : it->second;
+  const uint64_t key = id.key();
+  auto it = std::lower_bound(m->begin(), m->end(), key, [](const auto& e, uint64_t k) { return e.first < k; });
+  return it != m->end() && it->first == key ? it->second : id;
 }
 
 }  // namespace detail

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "engine/core/object.h"
 
@@ -23,9 +24,11 @@ class BasicLocalEvent {
   BasicLocalEvent() = default;
   BasicLocalEvent(const BasicLocalEvent& o) {
     if constexpr (CopyListeners) {
-      entries_ = o.entries_;
+      if (o.entries_) {
+        entries_ = o.entries_;
+        std::erase_if(*entries_, [](const Entry& e) { return e.dead; });
+      }
       next_ = o.next_;
-      std::erase_if(entries_, [](const Entry& e) { return e.dead; });
     }
   }
   BasicLocalEvent& operator=(const BasicLocalEvent& o) {
@@ -38,7 +41,8 @@ class BasicLocalEvent {
   ListenerToken addListener(Fn fn) { return add(ObjectId{}, false, std::move(fn)); }
   ListenerToken addListener(const Object* owner, Fn fn) { return add(owner->id(), true, std::move(fn)); }
   bool removeListener(ListenerToken t) {
-    for (auto& e : entries_)
+    if (!entries_) return false;
+    for (auto& e : *entries_)
       if (!e.dead && e.token == t) {
         e.dead = true;
         settle();
@@ -47,22 +51,25 @@ class BasicLocalEvent {
     return false;
   }
   void removeAllListeners() {
-    for (auto& e : entries_) e.dead = true;
+    if (!entries_) return;
+    for (auto& e : *entries_) e.dead = true;
     settle();
   }
   [[nodiscard]] int listenerCount() const {
     int n = 0;
-    for (auto& e : entries_)
+    if (!entries_) return 0;
+    for (auto& e : *entries_)
       if (!e.dead && (!e.hasOwner || detail::registry().resolve(e.owner) != nullptr)) ++n;
     return n;
   }
   [[nodiscard]] bool empty() const { return listenerCount() == 0; }
 
   void invoke(Args... args) {
-    size_t n = entries_.size();
+    if (!entries_) return;
+    size_t n = entries_->size();
     ++depth_;
     for (size_t i = 0; i < n; ++i) {
-      auto& e = entries_[i];
+      auto& e = (*entries_)[i];
       if (e.dead) continue;
       if (e.hasOwner && detail::registry().resolve(e.owner) == nullptr) {
         e.dead = true;
@@ -85,14 +92,17 @@ class BasicLocalEvent {
   };
   ListenerToken add(ObjectId owner, bool hasOwner, Fn fn) {
     settle();
-    entries_.push_back(Entry{owner, hasOwner, false, ++next_, std::move(fn)});
+    if (!entries_) entries_.emplace();
+    entries_->push_back(Entry{owner, hasOwner, false, ++next_, std::move(fn)});
     return next_;
   }
   void settle() {
-    if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    if (depth_ == 0 && entries_) std::erase_if(*entries_, [](const Entry& e) { return e.dead; });
   }
 
-  std::deque<Entry> entries_;
+  // A deque keeps each entry in place while a listener adds more. Made at the first listener: an
+  // empty one already takes two blocks of the heap, and an event without listeners needs none.
+  std::optional<std::deque<Entry>> entries_;
   int depth_ = 0;
   ListenerToken next_ = 0;
 };
