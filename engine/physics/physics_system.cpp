@@ -42,7 +42,7 @@ void PhysicsSystem::reset() {
   // The engine deletes every object without running hooks: forget them all.
   world_ = ContactWorld();
   colliders_.clear();
-  slotOfShape_.clear();
+  shapeSlots_.clear();
   bodies_.clear();
   bodyIndex_.clear();
   bodiesChanged_ = true;
@@ -79,8 +79,8 @@ void PhysicsSystem::addCollider(ColliderBase& c) {
   c.slot_ = static_cast<int>(colliders_.size());
   e.next = t.watchLink();
   t.setWatchLink(c.slot_);
-  if (slotOfShape_.size() <= e.shape.index) slotOfShape_.resize(e.shape.index + 1, -1);
-  slotOfShape_[e.shape.index] = c.slot_;
+  if (shapeSlots_.size() <= e.shape.index) shapeSlots_.resize(e.shape.index + 1);
+  shapeSlots_[e.shape.index] = {c.slot_, e.shape.gen, 0, false};
   colliders_.push_back(e);
   if (body) bodiedStale_ = true;
   if (solidWithoutBody(e)) solidsChanged();
@@ -123,12 +123,13 @@ void PhysicsSystem::eraseEntry(size_t at) {
   if (solidWithoutBody(colliders_[at])) solidsChanged();
   releaseNear(colliders_[at]);
   unlinkEntry(at);
-  if (const uint32_t i = colliders_[at].shape.index; i < slotOfShape_.size()) slotOfShape_[i] = -1;
+  if (const uint32_t i = colliders_[at].shape.index; i < shapeSlots_.size()) shapeSlots_[i].entry = -1;
   const size_t last = colliders_.size() - 1;
   if (at < last) {
     colliders_[at] = colliders_[last];
     relinkEntry(last, at);
-    if (const uint32_t i = colliders_[at].shape.index; i < slotOfShape_.size()) slotOfShape_[i] = static_cast<int32_t>(at);
+    if (const uint32_t i = colliders_[at].shape.index; i < shapeSlots_.size())
+      shapeSlots_[i].entry = static_cast<int32_t>(at);
     if (ColliderBase* moved = colliders_[at].ref.get()) moved->slot_ = static_cast<int>(at);
   }
   colliders_.pop_back();
@@ -191,12 +192,11 @@ ColliderBase* PhysicsSystem::colliderOf(ShapeId id) const {
 
 // ---------------------------------------------------------------- sync
 
-bool PhysicsSystem::syncEntry(ColliderEntry& e) {
+bool PhysicsSystem::syncEntry(ColliderEntry& e, const Transform* t) {
   ColliderBase* c = e.ref.get();
   if (!c) return false;
   // A move reads the collider and its transform only: its object is visited when a layer or the
   // hierarchy changed somewhere.
-  const Transform* t = e.transform.get();
   Placement p = t ? c->placementIn(*t) : c->worldPlacement();
   if (!(p == e.last)) {
     if (movedOnly(p, e.last))
@@ -230,6 +230,7 @@ bool PhysicsSystem::syncEntry(ColliderEntry& e) {
   if (!(e.body == body)) {
     e.body = body;
     bodiedStale_ = true;
+    shapeSlots_[e.shape.index].stayRev = 0;
   }
   if ((body != nullptr) != e.hasBody) {
     world_.setHasBody(e.shape, body != nullptr);
@@ -252,7 +253,7 @@ void PhysicsSystem::syncChangedTransforms() {
         if (const Transform* p = near->parent()) prefetchObject(p, sizeof(Transform));
         if (near->watchLink() >= 0) {
           const ColliderEntry& e = colliders_[static_cast<size_t>(near->watchLink())];
-          __builtin_prefetch(&e);
+          prefetchObject(&e, 128);
           if (const ColliderBase* c = e.ref.get()) prefetchObject(c, sizeof(SphereCollider));
         }
       }
@@ -261,7 +262,7 @@ void PhysicsSystem::syncChangedTransforms() {
     t->clearQueued();
     // The registered colliders of the transform, straight from its watch link.
     for (int32_t s = t->watchLink(); s >= 0; s = colliders_[static_cast<size_t>(s)].next)
-      syncEntry(colliders_[static_cast<size_t>(s)]);
+      syncEntry(colliders_[static_cast<size_t>(s)], t);
   }
   changed.clear();
 }
@@ -279,7 +280,7 @@ void PhysicsSystem::syncAll() {
     if (Transform* t = r.get()) t->clearQueued();
   engine().changedTransforms().clear();
   for (size_t i = 0; i < colliders_.size();) {
-    if (syncEntry(colliders_[i])) {
+    if (syncEntry(colliders_[i], colliders_[i].transform.get())) {
       ++i;
       continue;
     }
@@ -303,6 +304,11 @@ void PhysicsSystem::integrateBodies(float dt) {
   for (const auto& r : bodies_) {
     Rigidbody* b = r.get();
     if (!b) continue;
+    // Most bodies are kinematic and unmoved: their objects are not visited.
+    if (b->isKinematic && !b->hasMovePos_ && !b->hasMoveRot_) {
+      b->force_ = b->impulse_ = Vec3::zero();
+      continue;
+    }
     Transform& t = b->transform();
     if (b->hasMovePos_) t.setPosition(b->movePos_);
     if (b->hasMoveRot_) t.setRotation(b->moveRot_);
@@ -410,7 +416,10 @@ void PhysicsSystem::resolveDynamicBodies() {
         pushed = true;
         Transform& t = b->transform();
         t.setPosition(t.position() + push);
-        for (size_t q = g; q < end; ++q) syncEntry(colliders_[bodyColliders_[q].second]);
+        for (size_t q = g; q < end; ++q) {
+          ColliderEntry& moved = colliders_[bodyColliders_[q].second];
+          syncEntry(moved, moved.transform.get());
+        }
       }
       if (!pushed) break;
     }
@@ -430,21 +439,21 @@ void PhysicsSystem::physicsStep() {
 
 // ---------------------------------------------------------------- contact hooks
 
-PhysicsSystem::ColliderEntry* PhysicsSystem::entryOf(ShapeId id) {
-  if (id.index >= slotOfShape_.size() || slotOfShape_[id.index] < 0) return nullptr;
-  ColliderEntry& e = colliders_[static_cast<size_t>(slotOfShape_[id.index])];
-  return e.shape == id ? &e : nullptr;
+PhysicsSystem::ShapeSlot* PhysicsSystem::shapeSlotOf(ShapeId id) {
+  if (id.index >= shapeSlots_.size()) return nullptr;
+  ShapeSlot& s = shapeSlots_[id.index];
+  return s.entry >= 0 && s.gen == id.gen ? &s : nullptr;
 }
 
-bool PhysicsSystem::stayWanted(ColliderEntry& e) {
+bool PhysicsSystem::stayWanted(ShapeSlot& s) {
   const uint64_t rev = GameObject::stayRevision();
-  if (e.stayRev != rev || !(e.stayBody == e.body.id())) {
+  if (s.stayRev != rev) {
+    const ColliderEntry& e = colliders_[static_cast<size_t>(s.entry)];
     ColliderBase* c = e.ref.get();
-    e.stay = c && receivesStay(*c, e.body.get());
-    e.stayRev = rev;
-    e.stayBody = e.body.id();
+    s.stay = c && receivesStay(*c, e.body.get());
+    s.stayRev = rev;
   }
-  return e.stay;
+  return s.stay;
 }
 
 bool PhysicsSystem::receivesStay(const ColliderBase& c, const Rigidbody* body) {
@@ -497,9 +506,9 @@ void PhysicsSystem::deliver() {
     // Most contacts stay touching step after step; where no component on either side has a stay
     // hook there is nothing to deliver, which the registry entries know without visiting objects.
     if (e.phase == ContactPhase::Stay) {
-      ColliderEntry* ea = entryOf(e.a);
-      ColliderEntry* eb = entryOf(e.b);
-      if (ea && eb && !stayWanted(*ea) && !stayWanted(*eb)) continue;
+      ShapeSlot* sa = shapeSlotOf(e.a);
+      ShapeSlot* sb = shapeSlotOf(e.b);
+      if (sa && sb && !stayWanted(*sa) && !stayWanted(*sb)) continue;
     }
     ColliderBase* ca = colliderOf(e.a);
     ColliderBase* cb = colliderOf(e.b);

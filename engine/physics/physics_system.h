@@ -46,24 +46,29 @@ class PhysicsSystem final : public System {
  private:
   PhysicsSystem();
 
-  struct ColliderEntry {
+  // What the sync of a move reads comes first, in the entry's first two cache lines.
+  struct alignas(64) ColliderEntry {
     Ref<ColliderBase> ref;
-    Ref<Transform> transform;  // the collider's own
     ShapeId shape;
-    int32_t next = -1;         // the next entry on the same transform (its watch link is the first)
-    Placement last;            // as last given to the world, with the three below
+    int32_t next = -1;  // the next entry on the same transform (its watch link is the first)
     uint8_t layer = 0;
     bool trigger = false, hasBody = false;
+    Placement last;         // as last given to the world, with the three above
     uint64_t layerRev = 0;  // the layer revision `layer` was read under
-    // Whether a stay reaches the collider's side, worked out under this stay revision and body.
-    uint64_t stayRev = 0;
-    ObjectId stayBody{};
-    bool stay = false;
-    Ref<Rigidbody> body;      // nearest body on the object or an ancestor
     // The hierarchy revision and body index `body` was found under (both unchanged: still right).
     uint64_t bodyHierarchy = 0, bodyIndexRev = 0;
-    bool solidOfDynamic = false;
-    int32_t near = -1;  // its entry in near_ once it has been pushed out as a body's collider
+    Ref<Transform> transform;  // the collider's own
+    Ref<Rigidbody> body;       // nearest body on the object or an ancestor
+    int32_t near = -1;         // its entry in near_ once it has been pushed out as a body's collider
+  };
+  // By shape index, dense, so most contact events are passed over without visiting an entry.
+  struct ShapeSlot {
+    int32_t entry = -1;  // -1 for none
+    uint32_t gen = 0;    // the generation of the shape the entry has
+    // Whether a stay reaches the collider's side, worked out under this stay revision (0: not
+    // since the entry's body last changed).
+    uint64_t stayRev = 0;
+    bool stay = false;
   };
   // The solid shapes without a body around a dynamic body's collider, found with room to move,
   // so the steps it stays inside `room` (and such shapes stay as they were) ask the grid nothing.
@@ -75,13 +80,14 @@ class PhysicsSystem final : public System {
 
   // The colliders whose transforms changed (all of them after a change of bodies or when asked).
   void syncAll();
-  bool syncEntry(ColliderEntry& e);  // false when the collider is gone
+  // `t` is the collider's own transform (null when it is gone). False when the collider is gone.
+  bool syncEntry(ColliderEntry& e, const Transform* t);
   // The entries of a transform form a list from its watch link through `next`.
   void unlinkEntry(size_t at);
   void relinkEntry(size_t from, size_t to);
   void eraseEntry(size_t at);  // unlinked, and the last entry moved into its place
-  ColliderEntry* entryOf(ShapeId id);
-  bool stayWanted(ColliderEntry& e);
+  ShapeSlot* shapeSlotOf(ShapeId id);
+  bool stayWanted(ShapeSlot& s);
   void syncChangedTransforms();
   void rebuildBodied();
   void integrateBodies(float dt);
@@ -99,7 +105,7 @@ class PhysicsSystem final : public System {
 
   ContactWorld world_;
   std::vector<ColliderEntry> colliders_;
-  std::vector<int32_t> slotOfShape_;  // by shape index: its entry, -1 for none
+  std::vector<ShapeSlot> shapeSlots_;
   std::vector<Ref<Rigidbody>> bodies_;
   std::unordered_map<uint64_t, Rigidbody*> bodyIndex_;  // object id -> body on it
   uint64_t bodyIndexRev_ = 1;                            // moves on with each rebuild
