@@ -108,25 +108,26 @@ void Transform::lookAt(Vec3 p, Vec3 up) {
 }
 
 void Transform::lookAtEach(std::span<Transform* const> ts, Vec3 p, Vec3 up) {
+  constexpr size_t kLanes = FacingLanes::kCount;
   const size_t n = ts.size();
-  for (size_t k = 0; k < n; k += 4) {
+  for (size_t k = 0; k < n; k += kLanes) {
     Transform* const* b = ts.data() + k;
-    const int m = static_cast<int>(std::min<size_t>(4, n - k));
-    // Spread over the heap: the fours after this one are asked for early, then their parents.
-    for (size_t i = 0; i < 4; ++i) {
-      if (k + 8 + i < n) __builtin_prefetch(b[8 + i]);
-      if (k + 4 + i < n) __builtin_prefetch(b[4 + i]->parent_);
+    const size_t m = std::min(kLanes, n - k);
+    // Spread over the heap: the next group is asked for early, then its parents.
+    for (size_t i = 0; i < kLanes; ++i) {
+      if (k + 2 * kLanes + i < n) __builtin_prefetch(b[2 * kLanes + i]);
+      if (k + kLanes + i < n) __builtin_prefetch(b[kLanes + i]->parent_);
     }
-    // One under an earlier one of its four would be placed by that one's new turn: one at a time.
+    // One under an earlier one of its group would be placed by that one's new turn: one at a time.
     bool nested = false;
-    for (int i = 0; i + 1 < m; ++i) nested |= !b[i]->children_.empty();
+    for (size_t i = 0; i + 1 < m; ++i) nested |= !b[i]->children_.empty();
     if (nested) {
-      for (int i = 0; i < m; ++i) b[i]->lookAt(p, up);
+      for (size_t i = 0; i < m; ++i) b[i]->lookAt(p, up);
       continue;
     }
     FacingLanes lanes;
     unsigned turn = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < kLanes; ++i) {
       if (i >= m) {
         lanes.dir[i] = Vec3::forward();  // an unused lane
         continue;
@@ -140,9 +141,9 @@ void Transform::lookAtEach(std::span<Transform* const> ts, Vec3 p, Vec3 up) {
         lanes.parented |= 1u << i;
       }
     }
-    Quat local[4];
+    Quat local[kLanes];
     const unsigned done = facingRotations(lanes, up, local);
-    for (int i = 0; i < m; ++i) {
+    for (size_t i = 0; i < m; ++i) {
       if (!(turn & (1u << i))) continue;
       if (done & (1u << i))
         b[i]->assignLocalRotation(local[i]);

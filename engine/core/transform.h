@@ -60,8 +60,8 @@ class Transform final : public Component {
   void rotate(Vec3 eulerDegrees, bool worldSpace = false);
   void lookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::up());
   void lookAt(const Transform& target, Vec3 worldUp = Vec3::up()) { lookAt(target.position(), worldUp); }
-  // lookAt(worldPoint, worldUp) for each in order, to the same bits; four at a time side by side
-  // (as long as none of a four is another's ancestor), so their long arithmetic chains overlap.
+  // lookAt(worldPoint, worldUp) for each in order, to the same bits; eight at a time side by side
+  // (as long as none of a group is another's ancestor), so their long arithmetic chains overlap.
   static void lookAtEach(std::span<Transform* const> ts, Vec3 worldPoint, Vec3 worldUp = Vec3::up());
 
   // Hierarchy. Pointers are valid for the current frame only; keep Refs across frames.

@@ -25,7 +25,7 @@ ContactWorld::ContactWorld() : ContactWorld(Config{}) {}
 
 ContactWorld::ContactWorld(const Config& cfg) : cfg_(cfg), grid_(cfg.baseCell) {
 #if defined(__x86_64__)
-  wide_ = __builtin_cpu_supports("avx2");
+  wide_ = cfg.wide && __builtin_cpu_supports("avx2");
 #endif
   // Order cells of 16 base cells: a crowd of small shapes shares one, a neighbour is a cell away.
   invOrderCell_ = 1.0f / (16.0f * (cfg_.baseCell > 0 ? cfg_.baseCell : 0.5f));
@@ -49,7 +49,7 @@ void ContactWorld::place(uint32_t i, const Placement& p) {
       break;
   }
   h.kind = p.kind;
-  h.marks &= static_cast<uint8_t>(~kGeomStale);
+  marks_[i] = static_cast<uint8_t>((marks_[i] & ~(kGeomStale | kBall)) | (p.kind == ShapeKind::Sphere ? kBall : 0));
   setFlag(i, kFlat, p.kind == ShapeKind::Box2D);
   // Its neighbours' ball pass reads from the edge whether a side is not a ball.
   if (kindChanged) {
@@ -73,6 +73,7 @@ ShapeId ContactWorld::add(const ShapeDesc& desc) {
     hot_.emplace_back();
     geom_.emplace_back();
     fat_.emplace_back();
+    marks_.push_back(0);
     idOf_.push_back(kNoId);
     genOf_.push_back(0);
     // Room for a typical crowd from the start: a shape's first neighbours then arrive without
@@ -131,7 +132,7 @@ void ContactWorld::remove(ShapeId id) {
   if (h.flags & kBody) bodiedStale_ = true;
   if (h.flags & kAway) --away_;
   h.flags = 0;
-  h.marks &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
+  marks_[i] &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
   IdEntry& e = ids_[id.index];
   if (++e.gen == 0) e.gen = 1;
   e.slot = kNoSlot;
@@ -154,30 +155,30 @@ void ContactWorld::moveCentre(ShapeId id, Vec3 centre) {
   Hot& h = hot_[i];
   if (h.kind != ShapeKind::Box && h.kind != ShapeKind::Capsule) return;
   geom_[i].c = h.c = centre;
-  h.marks &= static_cast<uint8_t>(~kFatChecked);
+  marks_[i] &= static_cast<uint8_t>(~kFatChecked);
   mark(i, kDirty);
 }
 
 // Re-bin a moved shape when it has left its fat bounds, or when they have become far too loose.
 [[gnu::always_inline]] inline void ContactWorld::checkFat(uint32_t i) {
   Hot& h = hot_[i];
-  h.marks |= kFatChecked;
+  marks_[i] |= kFatChecked;
   if (!(h.flags & kInGrid)) {
-    h.marks |= kNeedsGrid;
+    marks_[i] |= kNeedsGrid;
     return;
   }
   const Aabb t = h.kind == ShapeKind::Sphere ? Aabb{h.c - Vec3{h.r, h.r, h.r}, h.c + Vec3{h.r, h.r, h.r}}
                                              : bounds(h.kind, geom_[i]);
   const Aabb& f = fat_[i];
   if (!f.contains(t)) {
-    h.marks |= kNeedsGrid;
+    marks_[i] |= kNeedsGrid;
     return;
   }
   const Vec3 fe = f.hi - f.lo, te = t.hi - t.lo;
   const float slack = std::max(std::max(fe.x - te.x, fe.y - te.y), fe.z - te.z);
   const float ext = std::max(std::max(te.x, te.y), te.z);
   if (slack > 4.0f * std::clamp(ext * cfg_.marginFraction, cfg_.minMargin, cfg_.maxMargin) + 1e-4f)
-    h.marks |= kNeedsGrid;
+    marks_[i] |= kNeedsGrid;
 }
 
 void ContactWorld::setEnabled(ShapeId id, bool on) {
@@ -190,7 +191,7 @@ void ContactWorld::setEnabled(ShapeId id, bool on) {
   } else {
     unbin(i);
     dropEdges(i);
-    hot_[i].marks &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
+    marks_[i] &= static_cast<uint8_t>(~(kNeedsGrid | kRebinned));
   }
 }
 
@@ -222,13 +223,14 @@ void ContactWorld::setUserId(ShapeId id, uint64_t user) {
 }
 
 void ContactWorld::rebin(uint32_t i) {
+  freshen(i);
   const Aabb t = bounds(hot_[i].kind, geom_[i]);
   const float ext = std::max({t.hi.x - t.lo.x, t.hi.y - t.lo.y, t.hi.z - t.lo.z});
   const float m = std::clamp(ext * cfg_.marginFraction, cfg_.minMargin, cfg_.maxMargin);
   Aabb& fat = fat_[i] = t.grown(m);
   grid_.insert(i, fat, hot_[i].kind == ShapeKind::Box2D);
   hot_[i].flags |= kInGrid;
-  hot_[i].marks |= kRebinned;
+  marks_[i] |= kRebinned;
   noteHome(i);
 }
 
@@ -270,14 +272,14 @@ void ContactWorld::syncGrid() {
   for (uint32_t i : sinceSync_) {
     Hot& h = hot_[i];
     freshen(i);
-    h.marks &= static_cast<uint8_t>(~(kGeomStale | kQueued));
+    marks_[i] &= static_cast<uint8_t>(~(kGeomStale | kQueued));
     if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) {
-      h.marks &= static_cast<uint8_t>(~kNeedsGrid);
+      marks_[i] &= static_cast<uint8_t>(~kNeedsGrid);
       continue;
     }
-    if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
-    if (!(h.marks & kNeedsGrid)) continue;
-    h.marks &= static_cast<uint8_t>(~kNeedsGrid);
+    if ((marks_[i] & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
+    if (!(marks_[i] & kNeedsGrid)) continue;
+    marks_[i] &= static_cast<uint8_t>(~kNeedsGrid);
     rebin(i);
   }
   sinceSync_.clear();
@@ -552,8 +554,11 @@ void ContactWorld::retestFull(uint32_t i) {
     }
     const float rr = hi.r + ho.r;
     bool t = (hi.c - ho.c).sqrMagnitude() <= rr * rr;
-    if (((static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0) & t)
+    if (((static_cast<uint8_t>(hi.kind) | static_cast<uint8_t>(ho.kind)) != 0) & t) {
+      freshen(i);
+      freshen(e.other);
       t = overlap(hi.kind, geom_[i], ho.kind, geom_[e.other]);
+    }
     const uint8_t to = static_cast<uint8_t>((t ? kTouching : 0) | ((fl & kTrig) ? kTriggerPair : 0) |
                                             (exactPair(i, e.other) ? kExactPair : 0));
     if (__builtin_expect(to != e.state, 0)) {
@@ -729,16 +734,15 @@ void ContactWorld::step() {
   sinceSync_.clear();  // every marked shape is seen to here
   forEachMarked([&](uint32_t i) {
     Hot& h = hot_[i];
-    freshen(i);
     if ((h.flags & (kLive | kEnabled)) != (kLive | kEnabled)) {
-      h.marks = 0;
+      marks_[i] &= kKept;
       return;
     }
-    if ((h.marks & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
-    if (h.marks & kNeedsGrid) rebin(i);
-    if (h.marks & kRebinned) rebinned_.push_back(i);
-    if ((h.marks & kDirty) && hot_[i].size > 0) dirty_.push_back(i);
-    h.marks = 0;
+    if ((marks_[i] & (kDirty | kNeedsGrid | kFatChecked)) == kDirty) checkFat(i);
+    if (marks_[i] & kNeedsGrid) rebin(i);
+    if (marks_[i] & kRebinned) rebinned_.push_back(i);
+    if ((marks_[i] & kDirty) && hot_[i].size > 0) dirty_.push_back(i);
+    marks_[i] &= kKept;
   });
 #if defined(__x86_64__)
   if (wide_)
@@ -780,6 +784,7 @@ void ContactWorld::reorder() {
   permuteInto(hot_, hotScratch_, orderScratch_);
   permuteInto(geom_, geomScratch_, orderScratch_);
   permuteInto(fat_, fatScratch_, orderScratch_);
+  permuteInto(marks_, marksScratch_, orderScratch_);
   permuteInto(idOf_, idScratch_, orderScratch_);
   permuteInto(genOf_, genScratch_, orderScratch_);
   // The neighbour lists, laid out again in slot order with their room kept (the free spans go).
@@ -848,6 +853,7 @@ bool ContactWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     ShapeKind k = hot_[i].kind;
     float t;
     Vec3 n;
+    freshen(i);
     if (!rayShape(k, geom_[i], origin, d, bestT, t, n)) return;
     if (found && (t > bestT || (t == bestT && idOf_[i] > hit.shape.index))) return;
     bestT = t;
@@ -870,6 +876,7 @@ bool ContactWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
     ShapeKind k = hot_[i].kind;
     float t;
     Vec3 p, n;
+    freshen(i);
     if (!sweepSphere(k, geom_[i], origin, radius, d, bestT, t, p, n)) return;
     if (found && (t > bestT || (t == bestT && idOf_[i] > hit.shape.index))) return;
     bestT = t;
@@ -886,6 +893,7 @@ size_t ContactWorld::overlapShape(ShapeKind kind, const Geom& g, uint32_t layerM
   Aabb box = bounds(kind, g);
   grid_.query(box, false, [&](uint32_t i) {
     if (!queryable(i, layerMask, ignoreTriggers)) return;
+    freshen(i);
     if (overlap(hot_[i].kind, geom_[i], kind, g)) out.push_back(idAt(i));
   });
   std::sort(out.begin(), out.end(), [](ShapeId x, ShapeId y) { return x.index < y.index; });

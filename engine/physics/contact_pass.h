@@ -75,6 +75,7 @@ class ContactWorld {
     float marginFraction = 0.25f;  // fat bounds grow by this share of the shape's size...
     float minMargin = 0.02f;       // ...but at least this much
     float maxMargin = 1.0f;        // ...and at most this much
+    bool wide = true;              // test 8 edges at once where the processor can (else 4)
   };
 
   ContactWorld();
@@ -91,19 +92,21 @@ class ContactWorld {
   void setPlacement(ShapeId id, const Placement& p) {
     if (!valid(id)) return;
     const uint32_t i = slotOf(id);
-    Hot& h = hot_[i];
-    const bool kindChanged = h.kind != p.kind;
-    if (p.kind == ShapeKind::Sphere && !kindChanged) {
-      // The common move, kept short.
+    // Whether it left its fat bounds is looked at in the step (or before a query), slot by slot.
+    if (p.kind == ShapeKind::Sphere && (marks_[i] & kBall)) {
+      // The common move, kept short: it only writes the slot's Hot, never reads it, so a move
+      // does not wait for that line (the marks sit in their own, denser array).
+      Hot& h = hot_[i];
       h.c = p.centre;
       h.r = std::fabs(p.radius);
-      h.marks |= kGeomStale;
-    } else {
-      place(i, p);
+      marks_[i] = static_cast<uint8_t>((marks_[i] & ~kFatChecked) | kGeomStale);
+      mark(i, kDirty);
+      return;
     }
-    // Whether it left its fat bounds is looked at in the step (or before a query), slot by slot.
-    h.marks &= static_cast<uint8_t>(~kFatChecked);
-    mark(i, kindChanged && (h.flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
+    const bool kindChanged = hot_[i].kind != p.kind;
+    place(i, p);
+    marks_[i] &= static_cast<uint8_t>(~kFatChecked);
+    mark(i, kindChanged && (hot_[i].flags & kEnabled) ? kDirty | kNeedsGrid : kDirty);
   }
   // The same for a solid box or capsule whose placement differs from the one last set only in its
   // centre: the world form keeps its axes and size.
@@ -166,14 +169,13 @@ class ContactWorld {
 
  private:
   // What the step reads for every neighbour it tests, in 32 bytes: the bounding ball (exact for
-  // spheres), kind, flags, this step's marks, the cell the slot was ordered by and where its
-  // neighbour list sits (so a moved shape's list is found from the line the move wrote).
+  // spheres), kind, flags, the cell the slot was ordered by and where its neighbour list sits
+  // (so a moved shape's list is found from the line the move wrote).
   struct alignas(32) Hot {
     Vec3 c;
     float r = 0;
     ShapeKind kind = ShapeKind::Sphere;
     uint8_t flags = 0;
-    uint8_t marks = 0;
     uint8_t cls = 0;    // the neighbour list: its span's class, offset in the arena and length
     uint32_t home = 0;  // a digest of the order key when the slots were last ordered
     uint32_t off = 0, size = 0;
@@ -189,19 +191,22 @@ class ContactWorld {
     uint32_t slot = kNoSlot;
     uint32_t gen = 1;
   };
-  // Marks, cleared at the end of each step.
+  // Marks, by slot, cleared at the end of each step (all but kKept).
   enum : uint8_t {
     kDirty = 1,      // placement or flags changed: test its edges again
     kNeedsGrid = 2,  // has to be (re)inserted into the grid
     kRebinned = 4,   // was (re)inserted this step: look for new neighbours, drop parted ones
     kFatChecked = 8,  // its placement since the last move was held against its fat bounds
-    kGeomStale = 16,  // a ball moved: its world form is behind its Hot (copied in the step)
+    kGeomStale = 16,  // a ball moved: its world form is behind its Hot (kept over steps, see freshen())
     kQueued = 32,     // listed in sinceSync_
+    kBall = 64,       // the shape is a ball (a copy of Hot::kind's, for the short move)
   };
+  static constexpr uint8_t kKept = kGeomStale | kBall;  // marks that outlive the step
   // A moved ball writes only its Hot (the world form is one more cache line a move); the form
-  // catches up in the step, which reads the slots in order, or when it is asked for.
+  // catches up only when it is read: the ball pass reads Hot alone, so a ball that only moves
+  // and meets balls never writes it.
   void freshen(uint32_t i) const {
-    if (hot_[i].marks & kGeomStale) {
+    if (marks_[i] & kGeomStale) {
       geom_[i].c = hot_[i].c;
       geom_[i].r = hot_[i].r;
     }
@@ -233,8 +238,8 @@ class ContactWorld {
     return {id, ids_[id].gen};
   }
   [[gnu::always_inline]] void mark(uint32_t i, uint8_t bits) {
-    if (!(hot_[i].marks & kQueued)) sinceSync_.push_back(i);
-    hot_[i].marks |= bits | kQueued;
+    if (!(marks_[i] & kQueued)) sinceSync_.push_back(i);
+    marks_[i] |= bits | kQueued;
     uint64_t& word = marked_[i >> 6];
     if (word == 0) {
       markedWords_.push_back(i >> 6);
@@ -280,6 +285,8 @@ class ContactWorld {
     float r = x.r + y.r;
     if ((x.c - y.c).sqrMagnitude() > r * r) return false;
     if (x.kind == ShapeKind::Sphere && y.kind == ShapeKind::Sphere) return true;
+    freshen(a);
+    freshen(b);
     return overlap(x.kind, geom_[a], y.kind, geom_[b]);
   }
   [[nodiscard]] uint8_t stateOf(uint32_t a, uint32_t b) const {
@@ -340,11 +347,12 @@ class ContactWorld {
 
   Config cfg_;
   float invOrderCell_ = 1;
-  // By slot: what the step reads, the world form and the fat bounds the shape was binned with
-  // (a copy of the grid's), and which id sits there (kNoId when free).
+  // By slot: what the step reads, the world form, the fat bounds the shape was binned with (a
+  // copy of the grid's), the marks, and which id sits there (kNoId when free).
   std::vector<Hot> hot_;
   mutable std::vector<Geom> geom_;  // see freshen()
   std::vector<Aabb> fat_;
+  std::vector<uint8_t> marks_;
   std::vector<uint32_t> idOf_;
   std::vector<uint32_t> genOf_;  // the generation of that id (events name both; read by slot, near)
   // By id.
@@ -372,6 +380,7 @@ class ContactWorld {
   std::vector<Hot> hotScratch_;
   std::vector<Geom> geomScratch_;
   std::vector<Aabb> fatScratch_;
+  std::vector<uint8_t> marksScratch_;
   std::vector<uint32_t> idScratch_;
   std::vector<uint32_t> genScratch_;
   HashGrid grid_;

@@ -68,7 +68,7 @@ using LookAtEach = EngineTest;
 
 TEST_F(LookAtEach, GivesTheBitsOfTurningOneByOne) {
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-    for (int count : {1, 3, 4, 7, 24}) {
+    for (int count : {1, 3, 4, 7, 8, 9, 24}) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(count) + " objects");
       const Scene one = build(seed, "a", count);
       const Scene each = build(seed, "b", count);

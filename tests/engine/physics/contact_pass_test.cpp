@@ -305,11 +305,14 @@ Placement nudged(std::mt19937& rng, Placement p, float by) {
 }
 
 TEST(ContactPass, BroadPhaseMatchesAllPairsOverManyRandomSteps) {
-  for (uint32_t seed : {1u, 2u}) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+  // Both ways of testing balls four or eight at a time (where the processor has the latter).
+  for (auto [seed, wide] : {std::pair{1u, true}, std::pair{2u, true}, std::pair{3u, false}}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << (wide ? " wide" : " narrow"));
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0, 1);
-    ContactWorld w;
+    ContactWorld::Config cfg;
+    cfg.wide = wide;
+    ContactWorld w(cfg);
     Model model;
     std::vector<ShapeId> ids;
     std::vector<Placement> placements;  // alongside ids
