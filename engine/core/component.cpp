@@ -1,7 +1,7 @@
 #include "engine/core/component.h"
 
-
 #include "engine/core/engine.h"
+#include "engine/core/size_class_pool.h"
 
 namespace eng {
 
@@ -61,50 +61,18 @@ void setWait(RoutineState* s, WaitKind kind, double target, std::function<bool()
 RoutineHandle startOn(ObjectId owner, Routine r) { return engine().startRoutineOn(owner, std::move(r)); }
 
 namespace {
-// Frames up to 2 KiB in 64-byte classes; larger ones (rare) and sanitized builds use the heap
-// directly, so the address sanitizer still sees every frame's life.
-constexpr std::size_t kFrameClass = 64;
-constexpr std::size_t kFrameClasses = 32;
-struct FreeFrame {
-  FreeFrame* next;
-};
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = false;
-#else
-constexpr bool kPoolFrames = true;
-#endif
-// The engine runs on one thread. Never destroyed: routines still alive at exit give their frames
-// back after every static has gone.
-struct FramePool {
-  FreeFrame* free[kFrameClasses] = {};
-};
+// Frames up to 2 KiB in 64-byte classes.
+using FramePool = SizeClassPool<64, 32>;
 FramePool& pool() {
-  static FramePool* p = new FramePool;
+  static auto* p = new FramePool;  // never destroyed: routines alive at exit give frames back late
   return *p;
 }
-std::size_t frameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
 }  // namespace
 
-void* allocateFrame(std::size_t size) {
-  const std::size_t c = frameClass(size);
-  if (!kPoolFrames || c == 0 || c > kFrameClasses) return ::operator new(size);
-  if (FreeFrame* f = pool().free[c - 1]) {
-    pool().free[c - 1] = f->next;
-    return f;
-  }
-  return ::operator new(c * kFrameClass);
-}
+void* allocateFrame(std::size_t size) { return pool().take(size); }
 
-void releaseFrame(void* frame, std::size_t size) noexcept {
-  const std::size_t c = frameClass(size);
-  if (!kPoolFrames || c == 0 || c > kFrameClasses) {
-    ::operator delete(frame);
-    return;
-  }
-  auto* f = static_cast<FreeFrame*>(frame);
-  f->next = pool().free[c - 1];
-  pool().free[c - 1] = f;
-}
+void releaseFrame(void* frame, std::size_t size) noexcept { pool().give(frame, size); }
+
 }  // namespace detail
 
 }  // namespace eng

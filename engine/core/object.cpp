@@ -1,5 +1,7 @@
 #include "engine/core/object.h"
 
+#include "engine/core/size_class_pool.h"
+
 namespace eng {
 
 void fatal(const char* what) {
@@ -33,62 +35,19 @@ void Registry::release(ObjectId id) {
 }  // namespace detail
 
 namespace {
-// Sizes up to 4 KiB in 16-byte classes, carved from 64 KiB blocks that are kept for the process's
-// life (a scene's objects come back at every load). Larger objects and sanitized builds use the
-// heap directly, so the address sanitizer still sees every object's life.
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 256;
-constexpr std::size_t kBlock = 64 * 1024;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolObjects = false;
-#else
-constexpr bool kPoolObjects = true;
-#endif
-struct FreeObject {
-  FreeObject* next;
-};
-// The engine runs on one thread. Never destroyed: objects may be deleted after statics are gone.
-struct ObjectPool {
-  FreeObject* free[kClasses] = {};
-  char* bump = nullptr;
-  std::size_t left = 0;
-};
+// Sizes up to 4 KiB in 16-byte classes, carved from 64 KiB chunks: a scene's objects come back at
+// every load.
+using ObjectPool = detail::SizeClassPool<16, 256, 64 * 1024>;
 ObjectPool& objectPool() {
-  static ObjectPool* p = new ObjectPool;
+  static auto* p = new ObjectPool;  // never destroyed: objects may be deleted after statics are gone
   return *p;
 }
-std::size_t objectClass(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 }  // namespace
 
-void* Object::operator new(std::size_t size) {
-  const std::size_t c = objectClass(size);
-  if (!kPoolObjects || c == 0 || c > kClasses) return ::operator new(size);
-  ObjectPool& pool = objectPool();
-  if (FreeObject* f = pool.free[c - 1]) {
-    pool.free[c - 1] = f->next;
-    return f;
-  }
-  const std::size_t bytes = c * kGrain;
-  if (pool.left < bytes) {
-    pool.bump = static_cast<char*>(::operator new(kBlock));
-    pool.left = kBlock;
-  }
-  void* p = pool.bump;
-  pool.bump += bytes;
-  pool.left -= bytes;
-  return p;
-}
+void* Object::operator new(std::size_t size) { return objectPool().take(size); }
 
 void Object::operator delete(void* p, std::size_t size) noexcept {
-  if (p == nullptr) return;
-  const std::size_t c = objectClass(size);
-  if (!kPoolObjects || c == 0 || c > kClasses) {
-    ::operator delete(p);
-    return;
-  }
-  auto* f = static_cast<FreeObject*>(p);
-  f->next = objectPool().free[c - 1];
-  objectPool().free[c - 1] = f;
+  if (p != nullptr) objectPool().give(p, size);
 }
 
 namespace {
